@@ -1,0 +1,88 @@
+// harvelwind: plays the game headless and offers the developer commands.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "demo_scene.h"
+#include "engine/core/log_sinks.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/open_preference_store.h"
+#include "engine/settings/settings.h"
+#include "platform/world.h"
+#include "progress/progress_keys.h"
+
+namespace {
+
+/// Options of `harvelwind play`.
+struct PlayOptions {
+    std::string prefs_path;
+    bool fresh = false;
+    float seconds = 6.0f;
+    float frame = 1.0f / 60.0f;
+    std::string settings_path = HARVELWIND_CONTENT_DIR "/settings.toml";
+};
+
+int play(const PlayOptions& options) {
+    hw::SettingsResult settings = hw::load_settings(options.settings_path);
+    if (!settings.ok()) {
+        for (const auto& error : settings.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!(options.frame > 0.0f) || !(options.seconds >= 0.0f)) {
+        std::fprintf(stderr, "play: --frame must be > 0 and --seconds >= 0\n");
+        return 2;
+    }
+
+    hw::Log boot_log;
+    boot_log.add_sink(std::make_shared<hw::StreamLogSink>(stdout));
+    std::unique_ptr<hw::PreferenceStore> store;
+    std::filesystem::path fresh_dir;
+    if (options.fresh) {
+        char pattern[] = "/tmp/harvelwind-fresh-XXXXXX";
+        if (const char* dir = mkdtemp(pattern)) fresh_dir = dir;
+        store = fresh_dir.empty() ? std::make_unique<hw::MemoryPreferenceStore>()
+                                  : hw::open_preference_store(fresh_dir / "progress.db", boot_log);
+    } else {
+        std::filesystem::path path =
+            options.prefs_path.empty() ? hw::default_store_path() : std::filesystem::path(options.prefs_path);
+        store = hw::open_preference_store(path, boot_log);
+    }
+
+    hw::World world(settings.settings.time, std::move(store));
+    world.log().add_sink(std::make_shared<hw::StreamLogSink>(stdout));
+    world.set_build_list(settings.settings.build_list);
+    hw::register_demo_scene(world);
+    world.load_scene(0);
+    world.run_for(options.seconds, options.frame);
+
+    std::printf("-- progress: %d coins after %.2f s of game time in %llu frames\n",
+                hw::progress::coins(world.prefs()), world.time(),
+                static_cast<unsigned long long>(world.frame_count()));
+    if (!fresh_dir.empty()) std::filesystem::remove_all(fresh_dir);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Harvelwind: a driving game, played headless"};
+    app.require_subcommand(0, 1);
+    PlayOptions options;
+    CLI::App* play_command = app.add_subcommand("play", "play the game headless (the default command)");
+    play_command->add_option("--prefs", options.prefs_path, "progress store file (default: the user's data directory)");
+    play_command->add_flag("--fresh", options.fresh, "start from an empty, temporary progress store");
+    play_command->add_option("--seconds", options.seconds, "seconds of real time to play")->check(CLI::NonNegativeNumber);
+    play_command->add_option("--frame", options.frame, "seconds of real time per frame")->check(CLI::PositiveNumber);
+    play_command->add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    return play(options);
+}

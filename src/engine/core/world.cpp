@@ -1,0 +1,447 @@
+// World construction, objects, indexes, services and hook dispatch.
+
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/world_state.h"
+#include "engine/prefs/memory_preference_store.h"
+
+namespace hw {
+
+const char* hook_name(Hook hook) {
+    switch (hook) {
+        case Hook::kAwake: return "awake";
+        case Hook::kStart: return "start";
+        case Hook::kUpdate: return "update";
+        case Hook::kFixedUpdate: return "fixed_update";
+        case Hook::kTriggerEnter: return "on_trigger_enter";
+        case Hook::kTriggerStay: return "on_trigger_stay";
+        case Hook::kTriggerExit: return "on_trigger_exit";
+        case Hook::kCollisionEnter: return "on_collision_enter";
+        case Hook::kControllerColliderHit: return "on_controller_collider_hit";
+        case Hook::kDrawGizmos: return "on_draw_gizmos";
+        case Hook::kScheduledCall: return "scheduled call";
+        case Hook::kSequence: return "sequence";
+        case Hook::kCallback: return "callback";
+    }
+    return "hook";
+}
+
+World::World() : World(TimeSettings{}, nullptr) {}
+
+World::World(TimeSettings settings, std::unique_ptr<PreferenceStore> prefs)
+    : settings_(settings), prefs_(std::move(prefs)), state_(std::make_unique<State>()) {
+    if (!prefs_) prefs_ = std::make_unique<MemoryPreferenceStore>();
+    if (!(settings_.fixed_delta > 0.0f) || !std::isfinite(settings_.fixed_delta)) settings_.fixed_delta = 0.02f;
+    if (settings_.max_fixed_steps_per_frame < 1) settings_.max_fixed_steps_per_frame = 1;
+    if (!(settings_.max_delta > 0.0f)) settings_.max_delta = 1.0f / 3.0f;
+    if (settings_.async_load_frames < 0) settings_.async_load_frames = 0;
+    state_->code_scenes = std::make_shared<CodeSceneSource>();
+    state_->scene_sources.push_back(state_->code_scenes);
+}
+
+World::~World() {
+    std::vector<GameObject*> roots = state_->scene_roots;
+    roots.insert(roots.end(), state_->template_roots.begin(), state_->template_roots.end());
+    for (GameObject* root : roots) remove_now(*root);
+    bury_removed();
+    for (auto& slot : state_->sequences)
+        if (slot.handle) slot.handle.destroy();
+    state_->update_list.clear();
+    state_->fixed_list.clear();
+    state_->owned.clear();
+    state_->services.clear();
+}
+
+void World::set_time_scale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        log_.warning("time scale " + std::to_string(scale) + " refused: it must be a finite number >= 0");
+        return;
+    }
+    time_scale_ = scale;
+}
+
+void World::set_prefs(std::unique_ptr<PreferenceStore> prefs) {
+    if (prefs) prefs_ = std::move(prefs);
+}
+
+void World::add_service_erased(std::type_index type, std::unique_ptr<WorldService> service) {
+    state_->services.emplace_back(type, std::move(service));
+}
+
+WorldService* World::find_service(std::type_index type) const {
+    for (auto& [key, service] : state_->services)
+        if (key == type) return service.get();
+    return nullptr;
+}
+
+void World::post(std::function<void()> call) {
+    std::lock_guard lock(state_->posted_mutex);
+    state_->posted.push_back(std::move(call));
+}
+
+// --- objects ---------------------------------------------------------------------------------
+
+GameObject& World::make_object(std::string name, bool template_space) {
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), template_space));
+    GameObject& ref = *object;
+    std::uint32_t index = object_handles_.add(&ref);
+    ref.handle_ = HandleId{&object_handles_, index, object_handles_.generation(index)};
+    ref.creation_index_ = state_->next_creation_index++;
+    if (state_->owned.size() <= index) state_->owned.resize(index + 1);
+    state_->owned[index] = std::move(object);
+    if (template_space) {
+        state_->template_roots.push_back(&ref);
+    } else {
+        state_->scene_roots.push_back(&ref);
+        state_->by_name[ref.name_].push_back(&ref);
+        state_->by_tag[ref.tag_].push_back(&ref);
+        ref.active_in_hierarchy_ = true;
+    }
+    return ref;
+}
+
+GameObject& World::create_object(std::string name) { return make_object(std::move(name), false); }
+
+GameObject& World::create_template(std::string name) { return make_object(std::move(name), true); }
+
+GameObject* World::find_template(std::string_view name) const {
+    for (GameObject* root : state_->template_roots)
+        if (root->name_ == name) return root;
+    return nullptr;
+}
+
+std::size_t World::object_count() const { return object_handles_.live_count(); }
+
+std::vector<GameObject*> World::scene_roots() const { return state_->scene_roots; }
+
+static void index_erase(ObjectIndex& index, const std::string& key, GameObject* object) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    if (list.empty()) index.erase(it);
+}
+
+void World::on_renamed(GameObject& object, const std::string& old_name) {
+    if (object.template_space_) return;
+    index_erase(state_->by_name, old_name, &object);
+    auto& list = state_->by_name[object.name_];
+    list.push_back(&object);
+    std::stable_sort(list.begin(), list.end(),
+                     [](GameObject* a, GameObject* b) { return a->creation_index_ < b->creation_index_; });
+}
+
+void World::on_retagged(GameObject& object, const std::string& old_tag) {
+    if (object.template_space_) return;
+    index_erase(state_->by_tag, old_tag, &object);
+    auto& list = state_->by_tag[object.tag_];
+    list.push_back(&object);
+    std::stable_sort(list.begin(), list.end(),
+                     [](GameObject* a, GameObject* b) { return a->creation_index_ < b->creation_index_; });
+}
+
+static bool matches_path(const GameObject& object, std::string_view path) {
+    const GameObject* current = &object;
+    while (true) {
+        std::size_t slash = path.rfind('/');
+        std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!current || current->name() != last) return false;
+        if (slash == std::string_view::npos) return current->parent() == nullptr;
+        path = path.substr(0, slash);
+        current = current->parent();
+    }
+}
+
+GameObject* World::find(std::string_view name) const {
+    std::size_t slash = name.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    auto it = state_->by_name.find(last);
+    if (it == state_->by_name.end()) return nullptr;
+    for (GameObject* object : it->second) {
+        if (!object->active_in_hierarchy_ || object->removed_) continue;
+        if (slash == std::string_view::npos || matches_path(*object, name)) return object;
+    }
+    return nullptr;
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+    auto it = state_->by_tag.find(tag);
+    if (it == state_->by_tag.end()) return nullptr;
+    for (GameObject* object : it->second)
+        if (object->active_in_hierarchy_ && !object->removed_) return object;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    auto it = state_->by_tag.find(tag);
+    if (it == state_->by_tag.end()) return found;
+    for (GameObject* object : it->second)
+        if (object->active_in_hierarchy_ && !object->removed_) found.push_back(object);
+    return found;
+}
+
+void World::destroy(const ObjectRef& object) {
+    GameObject* target = object.get();
+    if (!target) {
+        if (object.is_set()) log_.warning("destroy: the object was already removed");
+        return;
+    }
+    if (target->removal_pending_) return;
+    target->removal_pending_ = true;
+    state_->removal_queue.push_back(object);
+}
+
+void World::destroy(const ObjectRef& object, float delay) {
+    if (!std::isfinite(delay) || delay < 0.0f) {
+        log_.warning("destroy: delay " + std::to_string(delay) + " refused: it must be a finite number >= 0");
+        return;
+    }
+    GameObject* target = object.get();
+    if (!target) {
+        if (object.is_set()) log_.warning("destroy: the object was already removed");
+        return;
+    }
+    std::uint32_t payload = state_->new_payload();
+    auto& entry = state_->payloads[payload];
+    entry.kind = State::TimerPayload::Kind::kDestroy;
+    entry.target = target->handle_;
+    double due = game_time_ + delay;
+    std::uint64_t order = state_->next_timer_order++;
+    if (state_->in_scheduled_step)
+        state_->deferred_timers.push_back({due, order, payload});
+    else
+        state_->timers.push(due, order, payload);
+}
+
+// --- components and activation ---------------------------------------------------------------
+
+void World::on_component_attached(Component& component) {
+    std::uint32_t index = component_handles_.add(&component);
+    component.handle_ = HandleId{&component_handles_, index, component_handles_.generation(index)};
+    if (auto* script = dynamic_cast<Script*>(&component)) on_script_attached(*script);
+    component.on_attached();
+}
+
+void World::on_script_attached(Script& script) {
+    if (!script.type_) {
+        log_.error("a script was attached without its registry type; it gets no hooks");
+        return;
+    }
+    const ScriptType& type = *script.type_;
+    script.creation_index_ = state_->next_creation_index++;
+    if (type.update) state_->update_list.push_back({&script, type.update});
+    if (type.fixed_update) state_->fixed_list.push_back({&script, type.fixed_update});
+    if (type.needs_start())
+        state_->pending_start.push_back(script.handle_);
+    else
+        script.started_ = true;
+    GameObject& object = script.game_object();
+    if (object.active_in_hierarchy_) {
+        if (state_->build_depth > 0)
+            state_->pending_awake.push_back(script.handle_);
+        else
+            awake_script(script);
+    }
+    script.ready_ = object.active_in_hierarchy_ && script.enabled_ && script.started_;
+}
+
+void World::awake_script(Script& script) {
+    if (script.awoken_) return;
+    script.awoken_ = true;
+    if (script.type_->awake) run_guarded(script, Hook::kAwake, [&] { script.type_->awake(script); });
+}
+
+void World::script_enabled_changed(Script& script) {
+    script.ready_ = script.game_object().active_in_hierarchy_ && script.enabled_ && script.started_;
+}
+
+void World::refresh_active(GameObject& object) {
+    bool should = !object.template_space_ && !object.removed_ && object.active_self_ &&
+                  (!object.parent_ || object.parent_->active_in_hierarchy_);
+    if (should != object.active_in_hierarchy_) apply_activation(object, should);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) refresh_active(*object.children_[i]);
+}
+
+void World::apply_activation(GameObject& object, bool active) {
+    object.active_in_hierarchy_ = active;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        if (!script || !script->type_) continue;
+        if (active && !script->awoken_) {
+            if (state_->build_depth > 0)
+                state_->pending_awake.push_back(script->handle_);
+            else
+                awake_script(*script);
+        }
+        script->ready_ = object.active_in_hierarchy_ && script->enabled_ && script->started_;
+    }
+    if (!active) end_sequences(object);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->on_active_changed(active);
+    for (auto& [type, service] : state_->services) service->on_object_active_changed(object, active);
+}
+
+void World::on_hierarchy_changed(GameObject& object) { refresh_active(object); }
+
+void World::on_parent_changing(GameObject& object, GameObject* new_parent) {
+    auto& roots = object.template_space_ ? state_->template_roots : state_->scene_roots;
+    if (!object.parent_ && new_parent) {
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    } else if (object.parent_ && !new_parent) {
+        auto at = std::upper_bound(roots.begin(), roots.end(), &object, [](GameObject* a, GameObject* b) {
+            return a->creation_index_ < b->creation_index_;
+        });
+        roots.insert(at, &object);
+    }
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.state_->build_depth; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.state_->build_depth == 0) world_.end_build();
+}
+
+void World::end_build() {
+    std::vector<HandleId> pending;
+    pending.swap(state_->pending_awake);
+    for (const HandleId& id : pending) {
+        auto* script = static_cast<Script*>(static_cast<Component*>(id.get()));
+        if (!script || script->awoken_ || !script->game_object().active_in_hierarchy_) continue;
+        awake_script(*script);
+    }
+}
+
+// --- hook dispatch ---------------------------------------------------------------------------
+
+void World::log_hook_error(const Script& script, Hook hook, const char* what) {
+    std::string line = script.type_ ? script.type_->name : std::string("script");
+    line += " on \"";
+    line += script.game_object().name_;
+    line += "\" in ";
+    line += hook_name(hook);
+    line += ": ";
+    line += what;
+    log_.error(line);
+}
+
+bool World::run_guarded(Script& script, Hook hook, const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& error) {
+        log_hook_error(script, hook, error.what());
+    } catch (...) {
+        log_hook_error(script, hook, "unknown exception");
+    }
+    return false;
+}
+
+void World::send_trigger(GameObject& object, Hook hook, Collider& other) {
+    if (!object.active_in_hierarchy_ || object.removed_) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        if (!script || !script->type_ || !object.active_in_hierarchy_) continue;
+        void (*call)(Script&, Collider&) = nullptr;
+        if (hook == Hook::kTriggerEnter) call = script->type_->trigger_enter;
+        if (hook == Hook::kTriggerStay) call = script->type_->trigger_stay;
+        if (hook == Hook::kTriggerExit) call = script->type_->trigger_exit;
+        if (call) run_guarded(*script, hook, [&] { call(*script, other); });
+    }
+}
+
+void World::send_collision_enter(GameObject& object, Collision& collision) {
+    if (!object.active_in_hierarchy_ || object.removed_) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        if (!script || !script->type_ || !script->type_->collision_enter) continue;
+        run_guarded(*script, Hook::kCollisionEnter, [&] { script->type_->collision_enter(*script, collision); });
+    }
+}
+
+void World::send_controller_hit(GameObject& object, ControllerColliderHit& hit) {
+    if (!object.active_in_hierarchy_ || object.removed_) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        if (!script || !script->type_ || !script->type_->controller_collider_hit) continue;
+        run_guarded(*script, Hook::kControllerColliderHit,
+                    [&] { script->type_->controller_collider_hit(*script, hit); });
+    }
+}
+
+void World::draw_gizmos(Gizmos& gizmos) {
+    std::vector<GameObject*> stack(state_->scene_roots.rbegin(), state_->scene_roots.rend());
+    while (!stack.empty()) {
+        GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->active_in_hierarchy_) continue;
+        for (auto& component : object->components_) {
+            auto* script = dynamic_cast<Script*>(component.get());
+            if (script && script->type_ && script->type_->draw_gizmos)
+                run_guarded(*script, Hook::kDrawGizmos, [&] { script->type_->draw_gizmos(*script, gizmos); });
+        }
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+// --- removal ---------------------------------------------------------------------------------
+
+void World::remove_now(GameObject& object) {
+    if (object.removed_) return;
+    for (std::size_t i = object.children_.size(); i-- > 0;) remove_now(*object.children_[i]);
+    bool was_active = object.active_in_hierarchy_;
+    object.removed_ = true;
+    object.removal_pending_ = true;
+    end_sequences(object);
+    if (was_active) {
+        object.active_in_hierarchy_ = false;
+        for (auto& component : object.components_) {
+            if (auto* script = dynamic_cast<Script*>(component.get())) script->ready_ = false;
+        }
+    }
+    for (auto& component : object.components_) component->on_removed();
+    for (auto& [type, service] : state_->services) service->on_object_removed(object);
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+        object.parent_ = nullptr;
+    } else {
+        auto& roots = object.template_space_ ? state_->template_roots : state_->scene_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    }
+    if (!object.template_space_) {
+        index_erase(state_->by_name, object.name_, &object);
+        index_erase(state_->by_tag, object.tag_, &object);
+    }
+    for (auto& component : object.components_) component_handles_.remove(component->handle_.index);
+    std::uint32_t index = object.handle_.index;
+    object_handles_.remove(index);
+    if (index < state_->owned.size()) state_->graveyard.push_back(std::move(state_->owned[index]));
+}
+
+void World::bury_removed() {
+    if (state_->graveyard.empty()) return;
+    auto gone = [](const State::HookEntry& entry) { return entry.script->game_object().removed_; };
+    state_->update_list.erase(std::remove_if(state_->update_list.begin(), state_->update_list.end(), gone),
+                              state_->update_list.end());
+    state_->fixed_list.erase(std::remove_if(state_->fixed_list.begin(), state_->fixed_list.end(), gone),
+                             state_->fixed_list.end());
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    graveyard.swap(state_->graveyard);
+    graveyard.clear();
+}
+
+void World::run_removals() {
+    while (!state_->removal_queue.empty()) {
+        std::vector<ObjectRef> queue;
+        queue.swap(state_->removal_queue);
+        for (const ObjectRef& ref : queue)
+            if (GameObject* object = ref.get()) remove_now(*object);
+    }
+    bury_removed();
+}
+
+}  // namespace hw

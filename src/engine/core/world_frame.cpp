@@ -1,0 +1,181 @@
+// The frame loop: scene switch, time, main-thread queue, start, fixed steps, update,
+// scheduled calls and removals, in that order.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/world_state.h"
+#include "platform/world.h"
+
+namespace hw {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+void World::step(float real_dt) {
+    if (!std::isfinite(real_dt) || real_dt < 0.0f) real_dt = 0.0f;
+    ++frame_count_;
+
+    apply_scene_load();
+
+    unscaled_delta_ = std::min(real_dt, settings_.max_delta);
+    delta_ = unscaled_delta_ * time_scale_;
+    unscaled_time_ += unscaled_delta_;
+    game_time_ += delta_;
+
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(state_->posted_mutex);
+        posted.swap(state_->posted);
+    }
+    for (auto& call : posted) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            log_.error(std::string("main-thread callback: ") + error.what());
+        } catch (...) {
+            log_.error("main-thread callback: unknown exception");
+        }
+    }
+    for (auto& [type, service] : state_->services) service->on_frame_begin(*this);
+
+    run_start_step();
+    run_fixed_steps();
+    run_update_step();
+    run_scheduled_step();
+    run_removals();
+    for (auto& [type, service] : state_->services) service->on_frame_end(*this);
+}
+
+void World::run_for(float seconds, float real_dt) {
+    if (!(real_dt > 0.0f)) return;
+    double elapsed = 0.0;
+    while (elapsed + kTimeEpsilon < seconds && !quit_requested_) {
+        step(real_dt);
+        elapsed += real_dt;
+    }
+}
+
+void World::run_start_step() {
+    auto& pending = state_->pending_start;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        HandleId id = pending[i];
+        auto* script = static_cast<Script*>(static_cast<Component*>(id.get()));
+        if (!script) continue;
+        GameObject& object = script->game_object();
+        if (!object.active_in_hierarchy_ || !script->enabled_ || object.removed_) {
+            pending[kept++] = id;
+            continue;
+        }
+        script->started_ = true;
+        if (script->type_->start) run_guarded(*script, Hook::kStart, [&] { script->type_->start(*script); });
+        script->ready_ = object.active_in_hierarchy_ && script->enabled_ && !object.removed_;
+    }
+    pending.resize(kept);
+}
+
+void World::run_fixed_steps() {
+    fixed_accumulator_ += delta_;
+    const double fixed = settings_.fixed_delta;
+    int steps = 0;
+    while (fixed_accumulator_ + kTimeEpsilon >= fixed) {
+        if (steps == settings_.max_fixed_steps_per_frame) {
+            fixed_accumulator_ = std::fmod(fixed_accumulator_, fixed);
+            break;
+        }
+        fixed_accumulator_ -= fixed;
+        ++steps;
+        in_fixed_step_ = true;
+        auto& list = state_->fixed_list;
+        for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+            State::HookEntry entry = list[i];
+            if (!entry.script->ready_) continue;
+            try {
+                entry.call(*entry.script);
+            } catch (const std::exception& error) {
+                log_hook_error(*entry.script, Hook::kFixedUpdate, error.what());
+            } catch (...) {
+                log_hook_error(*entry.script, Hook::kFixedUpdate, "unknown exception");
+            }
+        }
+        for (auto& [type, service] : state_->services) service->on_fixed_step(*this, settings_.fixed_delta);
+        in_fixed_step_ = false;
+    }
+    if (fixed_accumulator_ < 0.0) fixed_accumulator_ = 0.0;
+}
+
+void World::run_update_step() {
+    auto& list = state_->update_list;
+    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+        State::HookEntry entry = list[i];
+        if (!entry.script->ready_) continue;
+        try {
+            entry.call(*entry.script);
+        } catch (const std::exception& error) {
+            log_hook_error(*entry.script, Hook::kUpdate, error.what());
+        } catch (...) {
+            log_hook_error(*entry.script, Hook::kUpdate, "unknown exception");
+        }
+    }
+}
+
+void World::run_scheduled_step() {
+    for (const auto& resume : state_->next_frame_resumes)
+        state_->timers.push(resume.due, resume.order, resume.payload);
+    state_->next_frame_resumes.clear();
+
+    state_->in_scheduled_step = true;
+    const double now = game_time_ + kTimeEpsilon;
+    while (!state_->timers.empty() && state_->timers.top().due <= now) {
+        TimerHeap::Entry top = state_->timers.top();
+        state_->timers.pop();
+        State::TimerPayload payload = state_->payloads[top.payload];
+        switch (payload.kind) {
+            case State::TimerPayload::Kind::kInvoke: {
+                auto* script = static_cast<Script*>(static_cast<Component*>(payload.target.get()));
+                if (!script) break;
+                if (payload.repeating) {
+                    state_->timers.push(top.due + payload.period, state_->next_timer_order++, top.payload);
+                    try {
+                        payload.member.thunk(*script, payload.member);
+                    } catch (const std::exception& error) {
+                        log_hook_error(*script, Hook::kScheduledCall, error.what());
+                    } catch (...) {
+                        log_hook_error(*script, Hook::kScheduledCall, "unknown exception");
+                    }
+                    continue;
+                }
+                try {
+                    payload.member.thunk(*script, payload.member);
+                } catch (const std::exception& error) {
+                    log_hook_error(*script, Hook::kScheduledCall, error.what());
+                } catch (...) {
+                    log_hook_error(*script, Hook::kScheduledCall, "unknown exception");
+                }
+                break;
+            }
+            case State::TimerPayload::Kind::kResume: {
+                std::uint32_t id = payload.target.index;
+                state_->free_payload(top.payload);
+                if (id < state_->sequences.size() &&
+                    state_->sequences[id].generation == payload.sequence_generation)
+                    resume_sequence(id);
+                continue;
+            }
+            case State::TimerPayload::Kind::kDestroy:
+                destroy(ObjectRef(static_cast<GameObject*>(payload.target.get())));
+                break;
+            case State::TimerPayload::Kind::kFree: break;
+        }
+        state_->free_payload(top.payload);
+    }
+    state_->in_scheduled_step = false;
+    for (const auto& deferred : state_->deferred_timers)
+        state_->timers.push(deferred.due, deferred.order, deferred.payload);
+    state_->deferred_timers.clear();
+}
+
+}  // namespace hw

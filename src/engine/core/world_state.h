@@ -1,0 +1,125 @@
+#pragma once
+// Private state of a World: dispatch lists, indexes, scheduler and scene bookkeeping.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/timer_heap.h"
+#include "platform/world.h"
+
+namespace hw {
+
+/// String-keyed map with heterogeneous lookup by string_view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, TextHash, std::equal_to<>>;
+
+/// Builds scenes registered as C++ functions.
+class CodeSceneSource final : public SceneSource {
+public:
+    bool has_scene(std::string_view name) const override { return scenes_.count(std::string(name)) != 0; }
+    bool build_scene(World& world, std::string_view name) override {
+        auto it = scenes_.find(std::string(name));
+        if (it == scenes_.end()) return false;
+        it->second(world);
+        return true;
+    }
+    /// Registers (or replaces) the builder of scene `name`.
+    void add(std::string name, std::function<void(World&)> build) { scenes_[std::move(name)] = std::move(build); }
+
+private:
+    std::unordered_map<std::string, std::function<void(World&)>> scenes_;
+};
+
+struct World::State {
+    /// One script in a per-hook dispatch list.
+    struct HookEntry {
+        Script* script;
+        void (*call)(Script&);
+    };
+    /// What a timer does when it comes due.
+    struct TimerPayload {
+        enum class Kind : std::uint8_t { kFree, kInvoke, kResume, kDestroy } kind = Kind::kFree;
+        HandleId target;
+        std::uint32_t sequence_generation = 0;
+        float period = 0.0f;
+        bool repeating = false;
+        ScheduledMember member;
+    };
+    /// A running timed sequence.
+    struct SequenceSlot {
+        Sequence::Handle handle;
+        std::uint32_t generation = 1;
+        HandleId owner;
+        GameObject* object = nullptr;
+        bool running = false;
+        bool cancelled = false;
+    };
+    /// A timer requested while the scheduled-call step runs: merged after it.
+    struct DeferredTimer {
+        double due;
+        std::uint64_t order;
+        std::uint32_t payload;
+    };
+
+    std::vector<HookEntry> update_list;
+    std::vector<HookEntry> fixed_list;
+    std::vector<HandleId> pending_start;
+    std::vector<HandleId> pending_awake;
+    int build_depth = 0;
+
+    std::vector<std::unique_ptr<GameObject>> owned;  // indexed by object handle index
+    std::vector<std::unique_ptr<GameObject>> graveyard;  // removed, freed once the lists are compacted
+    std::vector<GameObject*> scene_roots;
+    std::vector<GameObject*> template_roots;
+    ObjectIndex by_name;
+    ObjectIndex by_tag;
+    std::vector<ObjectRef> removal_queue;
+    std::uint64_t next_creation_index = 1;
+
+    TimerHeap timers;
+    std::vector<TimerPayload> payloads;
+    std::vector<std::uint32_t> free_payloads;
+    std::uint64_t next_timer_order = 1;
+    bool in_scheduled_step = false;
+    std::vector<DeferredTimer> deferred_timers;
+    std::vector<DeferredTimer> next_frame_resumes;
+
+    std::vector<SequenceSlot> sequences;
+    std::vector<std::uint32_t> free_sequences;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services;
+    std::shared_ptr<CodeSceneSource> code_scenes;
+    std::vector<std::shared_ptr<SceneSource>> scene_sources;
+    int pending_scene = -1;
+    std::vector<std::shared_ptr<SceneLoadState>> async_loads;
+
+    std::mutex posted_mutex;
+    std::vector<std::function<void()>> posted;
+
+    /// Takes a free payload slot.
+    std::uint32_t new_payload() {
+        if (!free_payloads.empty()) {
+            std::uint32_t index = free_payloads.back();
+            free_payloads.pop_back();
+            return index;
+        }
+        payloads.emplace_back();
+        return static_cast<std::uint32_t>(payloads.size() - 1);
+    }
+    /// Returns a payload slot to the pool.
+    void free_payload(std::uint32_t index) {
+        payloads[index].kind = TimerPayload::Kind::kFree;
+        free_payloads.push_back(index);
+    }
+};
+
+}  // namespace hw

@@ -1,0 +1,114 @@
+// Reading and validating the settings file with toml++.
+
+#include "engine/settings/settings.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace hw {
+
+namespace {
+
+std::string where(const std::string& origin, const toml::node* node) {
+    if (!node) return origin;
+    const auto& source = node->source();
+    return origin + ":" + std::to_string(source.begin.line) + ":" + std::to_string(source.begin.column);
+}
+
+void read_float(const toml::table& table, const char* section, const char* key, float& out, float minimum,
+                float maximum, const std::string& origin, std::vector<std::string>& errors) {
+    const toml::node* node = table[section][key].node();
+    if (!node) return;
+    std::optional<double> value = node->value<double>();
+    if (!value || !std::isfinite(*value) || *value < minimum || *value > maximum) {
+        errors.push_back(where(origin, node) + ": " + section + "." + key + ": expected a number from " +
+                         std::to_string(minimum) + " to " + std::to_string(maximum));
+        return;
+    }
+    out = static_cast<float>(*value);
+}
+
+void read_int(const toml::table& table, const char* section, const char* key, int& out, int minimum, int maximum,
+              const std::string& origin, std::vector<std::string>& errors) {
+    const toml::node* node = table[section][key].node();
+    if (!node) return;
+    std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
+    if (!value || *value < minimum || *value > maximum) {
+        errors.push_back(where(origin, node) + ": " + section + "." + key + ": expected a whole number from " +
+                         std::to_string(minimum) + " to " + std::to_string(maximum));
+        return;
+    }
+    out = static_cast<int>(*value);
+}
+
+}  // namespace
+
+SettingsResult parse_settings(std::string_view text, const std::string& origin) {
+    SettingsResult result;
+    toml::table table;
+    try {
+        table = toml::parse(text, origin);
+    } catch (const toml::parse_error& error) {
+        const auto& at = error.source().begin;
+        result.errors.push_back(origin + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+                                std::string(error.description()));
+        return result;
+    }
+    auto& errors = result.errors;
+    Settings& s = result.settings;
+
+    const toml::node* build = table["scenes"]["build"].node();
+    if (!build) {
+        errors.push_back(origin + ": scenes.build: expected a list of scene names");
+    } else if (const toml::array* list = build->as_array()) {
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const toml::node& item = *list->get(i);
+            std::optional<std::string> name = item.value<std::string>();
+            if (!name || name->empty()) {
+                errors.push_back(where(origin, &item) + ": scenes.build[" + std::to_string(i) +
+                                 "]: expected a non-empty scene name");
+                continue;
+            }
+            if (!seen.insert(*name).second) {
+                errors.push_back(where(origin, &item) + ": scenes.build[" + std::to_string(i) + "]: scene \"" +
+                                 *name + "\" is listed twice");
+                continue;
+            }
+            s.build_list.push_back(*name);
+        }
+    } else {
+        errors.push_back(where(origin, build) + ": scenes.build: expected a list of scene names");
+    }
+
+    read_float(table, "time", "fixed_step", s.time.fixed_delta, 0.001f, 1.0f, origin, errors);
+    read_int(table, "time", "max_fixed_steps_per_frame", s.time.max_fixed_steps_per_frame, 1, 1000, origin, errors);
+    read_float(table, "time", "max_frame_delta", s.time.max_delta, 0.001f, 10.0f, origin, errors);
+    read_int(table, "time", "async_load_frames", s.time.async_load_frames, 0, 10000, origin, errors);
+
+    if (const toml::node* node = table["game"]["package_id"].node()) {
+        std::optional<std::string> id = node->value<std::string>();
+        if (!id || id->empty())
+            errors.push_back(where(origin, node) + ": game.package_id: expected a package id text");
+        else
+            s.package_id = *id;
+    }
+    return result;
+}
+
+SettingsResult load_settings(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SettingsResult result;
+        result.errors.push_back(path.string() + ": cannot read the settings file");
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_settings(text.str(), path.string());
+}
+
+}  // namespace hw

@@ -1,0 +1,32 @@
+#pragma once
+// The game's settings file (content/settings.toml): build list, frame loop, identity.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace hw {
+
+/// Everything read from the settings file. Later services add their own sections.
+struct Settings {
+    std::vector<std::string> build_list;  ///< scene names by build index
+    TimeSettings time;                    ///< fixed step, catch-up cap, background-load pace
+    std::string package_id = "com.drostak.Harvelwind";
+};
+
+/// Outcome of reading a settings file: the values, or every problem found (each names the
+/// key and what was expected).
+struct SettingsResult {
+    Settings settings;
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+/// Reads and validates a settings file. Never throws; an unreadable file is one error.
+SettingsResult load_settings(const std::filesystem::path& path);
+/// Same from text (for tests); `origin` names the source in messages.
+SettingsResult parse_settings(std::string_view text, const std::string& origin);
+
+}  // namespace hw

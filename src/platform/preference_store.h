@@ -1,0 +1,27 @@
+#pragma once
+// The persistent key-value store that holds all of the player's progress.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hw {
+
+/// Typed text keys to 32-bit integers or texts; an absent integer reads 0, an absent text "".
+/// A key read with the other type than it was written with reads as absent. Every write is
+/// visible to every later read at once; persistent backends make it durable before returning.
+/// Used on the main thread only.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    /// Integer under `key`, or 0 when absent.
+    virtual std::int32_t get_int(std::string_view key) const = 0;
+    /// Stores `value` under `key` (replacing any value of either type).
+    virtual void set_int(std::string_view key, std::int32_t value) = 0;
+    /// Text under `key`, or "" when absent.
+    virtual std::string get_string(std::string_view key) const = 0;
+    /// Stores `value` under `key` (replacing any value of either type).
+    virtual void set_string(std::string_view key, std::string_view value) = 0;
+};
+
+}  // namespace hw

@@ -1,0 +1,155 @@
+#pragma once
+// The base of every gameplay script, with its scheduled calls and timed sequences.
+
+#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/script_type.h"
+#include "platform/sequence.h"
+
+namespace hw {
+
+/// A scheduled call of a script's own member: the thunk and the member pointer it calls.
+struct ScheduledMember {
+    void (*thunk)(Script&, const ScheduledMember&) = nullptr;
+    alignas(std::max_align_t) unsigned char member[16] = {};
+};
+
+/// Base of the gameplay scripts. Hooks are plain members the class declares only when it needs
+/// them (awake, start, update, fixed_update, on_trigger_enter/stay/exit, on_collision_enter,
+/// on_controller_collider_hit, on_draw_gizmos); public fields are listed once by a
+/// `template <class V> void fields(V& v)` visitor. Owned by its object.
+class Script : public Component {
+public:
+    /// The registry's description of this script's class.
+    const ScriptType& script_type() const { return *type_; }
+    /// Whether the script's own switch is on (a disabled script gets no frame hooks).
+    bool enabled() const { return enabled_; }
+    /// Switches the script's frame hooks on or off.
+    void set_enabled(bool enabled);
+    /// True once start() ran (or the class has none and the script was activated).
+    bool started() const { return started_; }
+
+    std::unique_ptr<Component> clone(const CloneContext& context) const override;
+
+protected:
+    Script() = default;
+
+    /// Calls `method` of this script after `delay` seconds of game time. Ends when the object
+    /// is removed; runs while it is inactive. A negative or NaN delay is refused with a warning.
+    template <class T>
+    void invoke(void (T::*method)(), float delay) {
+        schedule_member(make_member(method), delay, 0.0f, false);
+    }
+    /// Calls `method` after `delay` and then every `period` seconds of game time, once per due
+    /// occurrence. A zero, negative or NaN period (or bad delay) is refused with a warning.
+    template <class T>
+    void invoke_repeating(void (T::*method)(), float delay, float period) {
+        schedule_member(make_member(method), delay, period, true);
+    }
+    /// Starts a timed sequence owned by the world on behalf of this script: runs it now up to
+    /// its first wait. Refused with a warning on an inactive object.
+    void start_sequence(Sequence sequence);
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend struct ScriptType;
+
+    template <class T>
+    static ScheduledMember make_member(void (T::*method)()) {
+        static_assert(std::is_base_of_v<Script, T>);
+        static_assert(sizeof(method) <= sizeof(ScheduledMember::member));
+        ScheduledMember scheduled;
+        std::memcpy(scheduled.member, &method, sizeof(method));
+        scheduled.thunk = [](Script& script, const ScheduledMember& self) {
+            void (T::*call)();
+            std::memcpy(&call, self.member, sizeof(call));
+            (static_cast<T&>(script).*call)();
+        };
+        return scheduled;
+    }
+    void schedule_member(const ScheduledMember& member, float delay, float period, bool repeating);
+
+    const ScriptType* type_ = nullptr;
+    bool ready_ = false;
+    bool started_ = false;
+    bool awoken_ = false;
+    bool enabled_ = true;
+    std::uint64_t creation_index_ = 0;
+};
+
+namespace detail {
+
+/// Collects the addresses of a script's fields in declared order.
+struct FieldAddressCollector {
+    std::vector<const void*>& addresses;
+    template <class F>
+    void operator()(const char*, F& field) {
+        addresses.push_back(&field);
+    }
+};
+
+/// Assigns each field of a copy from the original's, then redirects its references.
+struct FieldCopier {
+    const std::vector<const void*>& addresses;
+    const CloneContext& context;
+    std::size_t next = 0;
+    template <class F>
+    void operator()(const char*, F& field) {
+        field = *static_cast<const F*>(addresses[next++]);
+        context.remap(field);
+    }
+};
+
+template <class T>
+concept HasFields = requires(T& t, FieldAddressCollector& v) { t.fields(v); };
+
+}  // namespace detail
+
+template <class T>
+ScriptType ScriptType::make(std::string name) {
+    static_assert(std::is_base_of_v<Script, T>, "a script derives from hw::Script");
+    static_assert(std::is_default_constructible_v<T>, "a script is default-constructible");
+    ScriptType type;
+    type.name = std::move(name);
+    type.type = typeid(T);
+    type.create = []() -> std::unique_ptr<Script> { return std::make_unique<T>(); };
+    type.copy_fields = [](const Script& from, Script& to, const CloneContext& context) {
+        if constexpr (detail::HasFields<T>) {
+            std::vector<const void*> addresses;
+            detail::FieldAddressCollector collector{addresses};
+            const_cast<T&>(static_cast<const T&>(from)).fields(collector);
+            detail::FieldCopier copier{addresses, context};
+            static_cast<T&>(to).fields(copier);
+        }
+    };
+    if constexpr (requires(T& t) { t.awake(); }) type.awake = [](Script& s) { static_cast<T&>(s).awake(); };
+    if constexpr (requires(T& t) { t.start(); }) type.start = [](Script& s) { static_cast<T&>(s).start(); };
+    if constexpr (requires(T& t) { t.update(); }) type.update = [](Script& s) { static_cast<T&>(s).update(); };
+    if constexpr (requires(T& t) { t.fixed_update(); })
+        type.fixed_update = [](Script& s) { static_cast<T&>(s).fixed_update(); };
+    if constexpr (requires(T& t, Collider& c) { t.on_trigger_enter(c); })
+        type.trigger_enter = [](Script& s, Collider& c) { static_cast<T&>(s).on_trigger_enter(c); };
+    if constexpr (requires(T& t, Collider& c) { t.on_trigger_stay(c); })
+        type.trigger_stay = [](Script& s, Collider& c) { static_cast<T&>(s).on_trigger_stay(c); };
+    if constexpr (requires(T& t, Collider& c) { t.on_trigger_exit(c); })
+        type.trigger_exit = [](Script& s, Collider& c) { static_cast<T&>(s).on_trigger_exit(c); };
+    if constexpr (requires(T& t, Collision& c) { t.on_collision_enter(c); })
+        type.collision_enter = [](Script& s, Collision& c) { static_cast<T&>(s).on_collision_enter(c); };
+    if constexpr (requires(T& t, ControllerColliderHit& h) { t.on_controller_collider_hit(h); })
+        type.controller_collider_hit = [](Script& s, ControllerColliderHit& h) {
+            static_cast<T&>(s).on_controller_collider_hit(h);
+        };
+    if constexpr (requires(T& t, Gizmos& g) { t.on_draw_gizmos(g); })
+        type.draw_gizmos = [](Script& s, Gizmos& g) { static_cast<T&>(s).on_draw_gizmos(g); };
+    return type;
+}
+
+}  // namespace hw
