@@ -70,7 +70,7 @@ struct TimeSettings {
 /// lists is queued or applied so that the walk stays valid: removal waits for the end of the
 /// frame, scripts created during update start in the next frame, scene loads apply at the start
 /// of the next frame.
-class World : private SequenceHost {
+class World final : private SequenceHost {
 public:
     /// A world with an in-memory preference store and no log sinks.
     World();

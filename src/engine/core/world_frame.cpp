@@ -11,7 +11,8 @@
 namespace hw {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
+// Timers due within a microsecond of the clock count as due, so frames of 0.02 f add up to 4 s.
+constexpr double kTimeEpsilon = 1e-6;
 }
 
 void World::step(float real_dt) {
@@ -50,12 +51,9 @@ void World::step(float real_dt) {
 }
 
 void World::run_for(float seconds, float real_dt) {
-    if (!(real_dt > 0.0f)) return;
-    double elapsed = 0.0;
-    while (elapsed + kTimeEpsilon < seconds && !quit_requested_) {
-        step(real_dt);
-        elapsed += real_dt;
-    }
+    if (!(real_dt > 0.0f) || !(seconds > 0.0f)) return;
+    const auto frames = static_cast<std::uint64_t>(std::ceil(static_cast<double>(seconds) / real_dt - 1e-4));
+    for (std::uint64_t i = 0; i < frames && !quit_requested_; ++i) step(real_dt);
 }
 
 void World::run_start_step() {
