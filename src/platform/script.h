@@ -78,7 +78,6 @@ private:
     void schedule_member(const ScheduledMember& member, float delay, float period, bool repeating);
 
     const ScriptType* type_ = nullptr;
-    bool ready_ = false;
     bool started_ = false;
     bool awoken_ = false;
     bool enabled_ = true;

@@ -242,6 +242,7 @@ private:
     void refresh_active(GameObject& object);
     void apply_activation(GameObject& object, bool active);
     void awake_script(Script& script);
+    void set_ready(Script& script, bool ready);
     void script_enabled_changed(Script& script);
     void schedule_member(Script& script, const ScheduledMember& member, float delay, float period, bool repeating);
     void start_sequence(Script& script, Sequence sequence);

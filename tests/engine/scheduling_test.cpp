@@ -130,12 +130,10 @@ TEST(Removal, TakesEffectAtTheEndOfTheFrame) {
     /// Removes its own object, then goes on with its handler.
     class SelfRemover final : public Script {
     public:
-        bool finished_handler = false;
-        int updates = 0;
+        bool* finished_handler = nullptr;
         void update() {
-            ++updates;
             world().destroy(game_object());
-            finished_handler = true;
+            *finished_handler = true;
         }
     };
     TestWorld t;
@@ -143,9 +141,10 @@ TEST(Removal, TakesEffectAtTheEndOfTheFrame) {
     GameObject& child = t.world.create_object("Child");
     child.set_parent(&object);
     ObjectRef self = object, kid = child;
-    auto& script = object.add_script<SelfRemover>();
+    bool finished_handler = false;
+    object.add_script<SelfRemover>().finished_handler = &finished_handler;
     t.world.step(0.02f);
-    EXPECT_TRUE(script.finished_handler);
+    EXPECT_TRUE(finished_handler);
     EXPECT_FALSE(self) << "removed at the end of the frame";
     EXPECT_FALSE(kid) << "children go with their parent";
     EXPECT_THROW(self->name(), MissingReference);

@@ -234,8 +234,11 @@ void World::on_script_attached(Script& script) {
     }
     const ScriptType& type = *script.type_;
     script.creation_index_ = state_->next_creation_index++;
-    if (type.update) state_->update_list.push_back({&script, type.update});
-    if (type.fixed_update) state_->fixed_list.push_back({&script, type.fixed_update});
+    const std::uint32_t slot = script.handle_id().index;
+    if (state_->ready.size() <= slot) state_->ready.resize(slot + 1, 0);
+    state_->ready[slot] = 0;
+    if (type.update) state_->update_list.push_back({&script, type.update, slot});
+    if (type.fixed_update) state_->fixed_list.push_back({&script, type.fixed_update, slot});
     if (type.needs_start())
         state_->pending_start.push_back(script.handle_);
     else
@@ -247,7 +250,12 @@ void World::on_script_attached(Script& script) {
         else
             awake_script(script);
     }
-    script.ready_ = object.active_in_hierarchy_ && script.enabled_ && script.started_;
+    set_ready(script, object.active_in_hierarchy_ && script.enabled_ && script.started_);
+}
+
+void World::set_ready(Script& script, bool ready) {
+    const std::uint32_t slot = script.handle_id().index;
+    if (slot < state_->ready.size()) state_->ready[slot] = ready ? 1 : 0;
 }
 
 void World::awake_script(Script& script) {
@@ -257,7 +265,7 @@ void World::awake_script(Script& script) {
 }
 
 void World::script_enabled_changed(Script& script) {
-    script.ready_ = script.game_object().active_in_hierarchy_ && script.enabled_ && script.started_;
+    set_ready(script, script.game_object().active_in_hierarchy_ && script.enabled_ && script.started_);
 }
 
 void World::refresh_active(GameObject& object) {
@@ -278,7 +286,7 @@ void World::apply_activation(GameObject& object, bool active) {
             else
                 awake_script(*script);
         }
-        script->ready_ = object.active_in_hierarchy_ && script->enabled_ && script->started_;
+        set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && script->started_);
     }
     if (!active) end_sequences(object);
     for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->on_active_changed(active);
@@ -399,7 +407,7 @@ void World::remove_now(GameObject& object) {
     if (was_active) {
         object.active_in_hierarchy_ = false;
         for (auto& component : object.components_) {
-            if (auto* script = dynamic_cast<Script*>(component.get())) script->ready_ = false;
+            if (auto* script = dynamic_cast<Script*>(component.get())) set_ready(*script, false);
         }
     }
     for (auto& component : object.components_) component->on_removed();

@@ -70,7 +70,7 @@ void World::run_start_step() {
         }
         script->started_ = true;
         if (script->type_->start) run_guarded(*script, Hook::kStart, [&] { script->type_->start(*script); });
-        script->ready_ = object.active_in_hierarchy_ && script->enabled_ && !object.removed_;
+        set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && !object.removed_);
     }
     pending.resize(kept);
 }
@@ -88,9 +88,10 @@ void World::run_fixed_steps() {
         ++steps;
         in_fixed_step_ = true;
         auto& list = state_->fixed_list;
+        const auto& ready = state_->ready;
         for (std::size_t i = 0, count = list.size(); i < count; ++i) {
             State::HookEntry entry = list[i];
-            if (!entry.script->ready_) continue;
+            if (!ready[entry.slot]) continue;
             try {
                 entry.call(*entry.script);
             } catch (const std::exception& error) {
@@ -107,9 +108,10 @@ void World::run_fixed_steps() {
 
 void World::run_update_step() {
     auto& list = state_->update_list;
+    const auto& ready = state_->ready;
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
         State::HookEntry entry = list[i];
-        if (!entry.script->ready_) continue;
+        if (!ready[entry.slot]) continue;
         try {
             entry.call(*entry.script);
         } catch (const std::exception& error) {

@@ -44,6 +44,7 @@ struct World::State {
     struct HookEntry {
         Script* script;
         void (*call)(Script&);
+        std::uint32_t slot;  // the script's component handle index, into `ready`
     };
     /// What a timer does when it comes due.
     struct TimerPayload {
@@ -71,6 +72,7 @@ struct World::State {
     };
 
     std::vector<HookEntry> update_list;
+    std::vector<std::uint8_t> ready;  // by component handle index: frame hooks may run
     std::vector<HookEntry> fixed_list;
     std::vector<HandleId> pending_start;
     std::vector<HandleId> pending_awake;
