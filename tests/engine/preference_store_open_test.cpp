@@ -1,0 +1,303 @@
+// Opening the player's store: files that cannot be used are left untouched and the game plays on memory.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/open_preference_store.h"
+#include "engine/prefs/sqlite_preference_store.h"
+#include "preference_store_test_support.h"
+
+namespace hw {
+namespace {
+
+using test::CapturedLog;
+using test::read_bytes;
+using test::run_in_child;
+using test::ScratchDir;
+using test::write_bytes;
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+/// Writes a store holding a few keys at `file` and closes it.
+void write_store(const std::filesystem::path& file, int keys) {
+    Log quiet;
+    auto opened = SqlitePreferenceStore::open(file, quiet);
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->set_int("AllScore", 4200);
+    opened.store->set_string("Level1", "On");
+    for (int i = 0; i < keys; ++i)
+        opened.store->set_string("filler" + std::to_string(i), std::string(200, 'f'));
+}
+
+void run_sql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::string random_bytes(std::size_t size) {
+    std::mt19937 random(99);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+TEST(OpenPreferenceStore, CreatesFoldersAndAFileThatKeepsWrites) {
+    ScratchDir dir;
+    const auto file = dir / "data/harvelwind/progress.db";
+    {
+        CapturedLog log;
+        auto store = open_preference_store(file, log.log);
+        ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+        store->set_int("AllScore", 300);
+        store->set_string("lockAll", "1");
+        EXPECT_TRUE(log.lines().empty());
+    }
+    CapturedLog log;
+    auto store = open_preference_store(file, log.log);
+    ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+    EXPECT_EQ(store->get_int("AllScore"), 300);
+    EXPECT_EQ(store->get_string("lockAll"), "1");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+/// A file at the store's path that the game must not use and must not touch.
+struct UnusableCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+};
+
+TEST(OpenPreferenceStore, UnusableFileIsLeftAloneAndTheGameRunsOnMemory) {
+    const std::vector<UnusableCase> cases = {
+        {"random bytes", [](const auto& file) { write_bytes(file, random_bytes(8192)); }, "not a database"},
+        {"short text file", [](const auto& file) { write_bytes(file, "coins=5\n"); }, "not a database"},
+        {"damaged store",
+         [](const auto& file) {
+             write_store(file, 200);
+             std::string bytes = read_bytes(file);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             const std::string noise = random_bytes(bytes.size() - 4096);
+             bytes.replace(4096, noise.size(), noise);
+             write_bytes(file, bytes);
+         },
+         "damaged"},
+        {"another program's database",
+         [](const auto& file) { run_sql(file, "CREATE TABLE scores (name TEXT, points INTEGER)"); },
+         "no preferences table"},
+        {"preferences table of another shape",
+         [](const auto& file) { run_sql(file, "CREATE TABLE preferences (name TEXT, points INTEGER)"); },
+         "other columns"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto file = dir / "progress.db";
+        c.make(file);
+        const std::string before = read_bytes(file);
+        {
+            CapturedLog log;
+            auto store = open_preference_store(file, log.log);
+            ASSERT_NE(dynamic_cast<MemoryPreferenceStore*>(store.get()), nullptr);
+            const auto errors = log.at(LogLevel::kError);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(log.lines().size(), 1u);
+            EXPECT_TRUE(contains(errors[0], file.string())) << errors[0];
+            EXPECT_TRUE(contains(errors[0], c.reason)) << errors[0];
+
+            EXPECT_EQ(store->get_int("AllScore"), 0);
+            store->set_int("AllScore", 77);
+            store->set_string("Level2", "On");
+            EXPECT_EQ(store->get_int("AllScore"), 77);
+            EXPECT_EQ(store->get_string("Level2"), "On");
+            EXPECT_EQ(read_bytes(file), before);
+            EXPECT_EQ(log.lines().size(), 1u);
+        }
+        EXPECT_EQ(read_bytes(file), before);
+    }
+}
+
+TEST(OpenPreferenceStore, FolderThatCannotBeCreatedLogsAndRunsOnMemory) {
+    ScratchDir dir;
+    write_bytes(dir / "blocker", "a file where a folder should be");
+    const auto file = dir / "blocker/harvelwind/progress.db";
+    CapturedLog log;
+    auto store = open_preference_store(file, log.log);
+    ASSERT_NE(dynamic_cast<MemoryPreferenceStore*>(store.get()), nullptr);
+    const auto errors = log.at(LogLevel::kError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(contains(errors[0], file.string())) << errors[0];
+    EXPECT_TRUE(contains(errors[0], "folder")) << errors[0];
+    store->set_int("CarID", 4);
+    EXPECT_EQ(store->get_int("CarID"), 4);
+    EXPECT_EQ(read_bytes(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(OpenPreferenceStore, PathThatIsAFolderLogsAndRunsOnMemory) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "progress.db");
+    CapturedLog log;
+    auto store = open_preference_store(dir / "progress.db", log.log);
+    ASSERT_NE(dynamic_cast<MemoryPreferenceStore*>(store.get()), nullptr);
+    ASSERT_EQ(log.at(LogLevel::kError).size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "progress.db"));
+}
+
+// Root ignores file modes, so the child drops to the unprivileged "nobody" user before opening.
+TEST(OpenPreferenceStore, ReadOnlyFileIsReadButNeverWritten) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    write_store(file, 3);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const std::string before = read_bytes(file);
+
+    const std::string failure = run_in_child([&]() -> std::string {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return "cannot drop to user nobody";
+        CapturedLog log;
+        auto store = open_preference_store(file, log.log);
+        if (dynamic_cast<MemoryPreferenceStore*>(store.get()) == nullptr) return "not a memory store";
+        const auto errors = log.at(LogLevel::kError);
+        if (errors.size() != 1 || log.lines().size() != 1) return "expected one error line";
+        if (!contains(errors[0], file.string()) || !contains(errors[0], "read-only"))
+            return "error: " + errors[0];
+        if (store->get_int("AllScore") != 4200) return "balance not read";
+        if (store->get_string("Level1") != "On") return "unlock not read";
+        if (store->get_string("filler2") != std::string(200, 'f')) return "text not read";
+        store->set_int("AllScore", 1);
+        if (store->get_int("AllScore") != 1) return "write not kept in memory";
+        if (log.lines().size() != 1) return "write logged";
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(read_bytes(file), before);
+}
+
+// A write the disk refuses (here: a file size limit) is logged once and kept for the session.
+TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceAndKeptForTheSession) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    const std::string failure = run_in_child([&]() -> std::string {
+        CapturedLog log;
+        auto store = open_preference_store(file, log.log);
+        if (dynamic_cast<SqlitePreferenceStore*>(store.get()) == nullptr) return "not an SQLite store";
+        store->set_int("AllScore", 7);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit roomy = limit;
+        std::error_code missing;
+        const auto journal_size = std::filesystem::file_size(file.string() + "-wal", missing);
+        if (missing) return "no write-ahead journal next to the store";
+        limit.rlim_cur = journal_size + 1;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot limit file sizes";
+
+        store->set_int("AllScore", 8);
+        store->set_string("Level3", "On");
+        store->set_int("Car5", 3);
+        const auto errors = log.at(LogLevel::kError);
+        if (errors.size() != 3) return "expected 3 error lines, got " + std::to_string(errors.size());
+        if (!contains(errors[0], "\"AllScore\"") || !contains(errors[0], file.string()))
+            return "error: " + errors[0];
+        if (store->get_int("AllScore") != 8 || store->get_string("Level3") != "On" ||
+            store->get_int("Car5") != 3) {
+            return "failed writes not kept in memory";
+        }
+
+        ::setrlimit(RLIMIT_FSIZE, &roomy);
+        store->set_int("CarID", 2);
+        if (log.at(LogLevel::kError).size() != 3) return "write after space came back failed";
+        return {};
+    });
+    ASSERT_EQ(failure, "");
+
+    CapturedLog log;
+    auto store = open_preference_store(file, log.log);
+    ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store->get_int("AllScore"), 7);
+    EXPECT_EQ(store->get_string("Level3"), "");
+    EXPECT_EQ(store->get_int("CarID"), 2);
+}
+
+TEST(OpenPreferenceStore, RowsOfOtherTypesReadAsAbsentWithAWarning) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    write_store(file, 0);
+    run_sql(file, "INSERT INTO preferences VALUES ('big', 4294967296), ('real', 1.5), ('blob', x'00ff')");
+    CapturedLog log;
+    auto store = open_preference_store(file, log.log);
+    ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+    EXPECT_EQ(log.at(LogLevel::kWarning).size(), 3u);
+    EXPECT_TRUE(log.at(LogLevel::kError).empty());
+    EXPECT_EQ(store->get_int("big"), 0);
+    EXPECT_EQ(store->get_int("real"), 0);
+    EXPECT_EQ(store->get_string("blob"), "");
+    EXPECT_EQ(store->get_int("AllScore"), 4200);
+    store->set_int("big", 5);
+    EXPECT_EQ(store->get_int("big"), 5);
+}
+
+/// Sets or clears an environment variable for the life of the object, then puts it back.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        apply(value);
+    }
+    ~EnvOverride() { apply(old_); }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    void apply(const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultStorePath, FollowsTheDataFolderConvention) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"/data/xdg", "/home/p", "/data/xdg/harvelwind/progress.db"},
+        {std::nullopt, "/home/p", "/home/p/.local/share/harvelwind/progress.db"},
+        {"", "/home/p", "/home/p/.local/share/harvelwind/progress.db"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/harvelwind/progress.db"},
+        {std::nullopt, std::nullopt, "harvelwind/progress.db"},
+    };
+    for (const auto& c : cases) {
+        EnvOverride xdg("XDG_DATA_HOME", c.xdg);
+        EnvOverride home("HOME", c.home);
+        EXPECT_EQ(default_store_path(), std::filesystem::path(c.expected))
+            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace hw
