@@ -48,7 +48,8 @@ void BM_RawIndirectLoopOverTheSameScripts(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(calls.data());
     for (auto _ : state)
-        for (const Call& call : calls) call.fn(*call.script);
+        for (const Call& call : calls)
+            call.fn(*call.script);
     state.SetItemsProcessed(state.iterations() * kScripts);
 }
 BENCHMARK(BM_RawIndirectLoopOverTheSameScripts);
@@ -56,27 +57,33 @@ BENCHMARK(BM_RawIndirectLoopOverTheSameScripts);
 // A second reference point: small objects packed by the allocator, called through a vtable.
 void BM_RawVirtualLoopPackedObjects(benchmark::State& state) {
     std::vector<std::unique_ptr<RawBase>> objects;
-    for (int i = 0; i < kScripts; ++i) objects.push_back(std::make_unique<RawEmpty>());
+    for (int i = 0; i < kScripts; ++i)
+        objects.push_back(std::make_unique<RawEmpty>());
     for (auto _ : state)
-        for (auto& object : objects) object->update();
+        for (auto& object : objects)
+            object->update();
     state.SetItemsProcessed(state.iterations() * kScripts);
 }
 BENCHMARK(BM_RawVirtualLoopPackedObjects);
 
 void BM_WorldFrameWithUpdates(benchmark::State& state) {
     hw::World world;
-    for (int i = 0; i < kScripts; ++i) world.create_object("o").add_script<EmptyUpdate>();
+    for (int i = 0; i < kScripts; ++i)
+        world.create_object("o").add_script<EmptyUpdate>();
     world.step(0.0f);
-    for (auto _ : state) world.step(0.0f);
+    for (auto _ : state)
+        world.step(0.0f);
     state.SetItemsProcessed(state.iterations() * kScripts);
 }
 BENCHMARK(BM_WorldFrameWithUpdates);
 
 void BM_WorldFrameWithoutHooks(benchmark::State& state) {
     hw::World world;
-    for (int i = 0; i < kScripts; ++i) world.create_object("o").add_script<NoHooks>();
+    for (int i = 0; i < kScripts; ++i)
+        world.create_object("o").add_script<NoHooks>();
     world.step(0.0f);
-    for (auto _ : state) world.step(0.0f);
+    for (auto _ : state)
+        world.step(0.0f);
     state.SetItemsProcessed(state.iterations() * kScripts);
 }
 BENCHMARK(BM_WorldFrameWithoutHooks);
@@ -84,7 +91,8 @@ BENCHMARK(BM_WorldFrameWithoutHooks);
 void BM_WorldFrameEmpty(benchmark::State& state) {
     hw::World world;
     world.step(0.0f);
-    for (auto _ : state) world.step(0.0f);
+    for (auto _ : state)
+        world.step(0.0f);
 }
 BENCHMARK(BM_WorldFrameEmpty);
 

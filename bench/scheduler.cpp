@@ -31,10 +31,13 @@ void BM_WorldRepeatingCalls(benchmark::State& state) {
     }
     world.step(0.0f);
     long long before = 0;
-    for (auto* r : repeaters) before += r->runs;
-    for (auto _ : state) world.step(0.01f);
+    for (auto* r : repeaters)
+        before += r->runs;
+    for (auto _ : state)
+        world.step(0.01f);
     long long after = 0;
-    for (auto* r : repeaters) after += r->runs;
+    for (auto* r : repeaters)
+        after += r->runs;
     state.SetItemsProcessed(after - before);
     state.counters["fired_per_frame"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
@@ -45,7 +48,8 @@ BENCHMARK(BM_WorldRepeatingCalls);
 void BM_TimerHeapPopPush(benchmark::State& state) {
     hw::TimerHeap heap;
     std::uint64_t order = 0;
-    for (int i = 0; i < kPending; ++i) heap.push(static_cast<double>(i) / kPending, order++, i);
+    for (int i = 0; i < kPending; ++i)
+        heap.push(static_cast<double>(i) / kPending, order++, i);
     for (auto _ : state) {
         hw::TimerHeap::Entry top = heap.top();
         heap.pop();

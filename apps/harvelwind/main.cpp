@@ -1,12 +1,12 @@
 // harvelwind: plays the game headless and offers the developer commands.
 
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "demo_scene.h"
 #include "engine/core/log_sinks.h"
@@ -30,7 +30,8 @@ struct PlayOptions {
 int play(const PlayOptions& options) {
     hw::SettingsResult settings = hw::load_settings(options.settings_path);
     if (!settings.ok()) {
-        for (const auto& error : settings.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        for (const auto& error : settings.errors)
+            std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     if (!(options.frame > 0.0f) || !(options.seconds >= 0.0f)) {
@@ -74,10 +75,13 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     PlayOptions options;
     CLI::App* play_command = app.add_subcommand("play", "play the game headless (the default command)");
-    play_command->add_option("--prefs", options.prefs_path, "progress store file (default: the user's data directory)");
+    play_command->add_option("--prefs", options.prefs_path,
+                             "progress store file (default: the user's data directory)");
     play_command->add_flag("--fresh", options.fresh, "start from an empty, temporary progress store");
-    play_command->add_option("--seconds", options.seconds, "seconds of real time to play")->check(CLI::NonNegativeNumber);
-    play_command->add_option("--frame", options.frame, "seconds of real time per frame")->check(CLI::PositiveNumber);
+    play_command->add_option("--seconds", options.seconds, "seconds of real time to play")
+        ->check(CLI::NonNegativeNumber);
+    play_command->add_option("--frame", options.frame, "seconds of real time per frame")
+        ->check(CLI::PositiveNumber);
     play_command->add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);

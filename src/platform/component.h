@@ -32,7 +32,8 @@ public:
     /// Redirects every reference of a list.
     template <class T>
     void remap(std::vector<T>& list) const {
-        for (auto& item : list) remap(item);
+        for (auto& item : list)
+            remap(item);
     }
     /// Plain values carry no references.
     template <class T>

@@ -81,7 +81,8 @@ class ObjectRef {
 public:
     ObjectRef() = default;
     /// Refers to `object` (nullptr gives an unset reference).
-    ObjectRef(GameObject* object);  // NOLINT(google-explicit-constructor): a scene reference is assigned like a pointer
+    ObjectRef(GameObject* object);  // NOLINT(google-explicit-constructor): a scene reference is assigned like
+                                    // a pointer
     ObjectRef(GameObject& object) : ObjectRef(&object) {}  // NOLINT(google-explicit-constructor)
 
     /// The object, or nullptr when unset or removed.
@@ -97,7 +98,8 @@ public:
     /// The object; throws MissingReference when unset or removed.
     GameObject& require() const {
         GameObject* object = get();
-        if (!object) throw MissingReference(is_set() ? "reference to a removed object" : "unset object reference");
+        if (!object)
+            throw MissingReference(is_set() ? "reference to a removed object" : "unset object reference");
         return *object;
     }
     /// Raw identity (for tables keyed by reference).
@@ -116,7 +118,7 @@ class Ref {
 public:
     Ref() = default;
     /// Refers to `component` (nullptr gives an unset reference).
-    Ref(T* component);  // NOLINT(google-explicit-constructor)
+    Ref(T* component);                      // NOLINT(google-explicit-constructor)
     Ref(T& component) : Ref(&component) {}  // NOLINT(google-explicit-constructor)
 
     /// The component, or nullptr when unset or removed.
@@ -133,7 +135,8 @@ public:
     T& require() const {
         T* component = get();
         if (!component)
-            throw MissingReference(is_set() ? "reference to a removed component" : "unset component reference");
+            throw MissingReference(is_set() ? "reference to a removed component"
+                                            : "unset component reference");
         return *component;
     }
     /// Raw identity.

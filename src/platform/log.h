@@ -15,9 +15,12 @@ enum class LogLevel { kInfo, kWarning, kError };
 /// Text name of a level ("info", "warning", "error").
 constexpr std::string_view log_level_name(LogLevel level) {
     switch (level) {
-        case LogLevel::kInfo: return "info";
-        case LogLevel::kWarning: return "warning";
-        case LogLevel::kError: return "error";
+        case LogLevel::kInfo:
+            return "info";
+        case LogLevel::kWarning:
+            return "warning";
+        case LogLevel::kError:
+            return "error";
     }
     return "info";
 }
@@ -43,7 +46,8 @@ public:
 
     /// Writes one line at the given level.
     void write(LogLevel level, std::string_view text) {
-        for (auto& sink : sinks_) sink->write(level, text);
+        for (auto& sink : sinks_)
+            sink->write(level, text);
     }
     /// Writes one info line.
     void info(std::string_view text) { write(LogLevel::kInfo, text); }

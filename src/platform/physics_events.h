@@ -4,9 +4,9 @@
 
 namespace hw {
 
-class Collider;             ///< A collider of the physics world.
-struct Collision;           ///< A contact between two solid colliders.
+class Collider;                ///< A collider of the physics world.
+struct Collision;              ///< A contact between two solid colliders.
 struct ControllerColliderHit;  ///< One contact of a character mover's move().
-class Gizmos;               ///< The editor's marker drawing interface.
+class Gizmos;                  ///< The editor's marker drawing interface.
 
 }  // namespace hw

@@ -1,8 +1,8 @@
 #pragma once
 // The base of every gameplay script, with its scheduled calls and timed sequences.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -108,7 +108,9 @@ struct FieldCopier {
 };
 
 template <class T>
-concept HasFields = requires(T& t, FieldAddressCollector& v) { t.fields(v); };
+concept HasFields = requires(T& t, FieldAddressCollector& v) {
+    t.fields(v);
+};
 
 }  // namespace detail
 
@@ -129,24 +131,25 @@ ScriptType ScriptType::make(std::string name) {
             static_cast<T&>(to).fields(copier);
         }
     };
-    if constexpr (requires(T& t) { t.awake(); }) type.awake = [](Script& s) { static_cast<T&>(s).awake(); };
-    if constexpr (requires(T& t) { t.start(); }) type.start = [](Script& s) { static_cast<T&>(s).start(); };
-    if constexpr (requires(T& t) { t.update(); }) type.update = [](Script& s) { static_cast<T&>(s).update(); };
-    if constexpr (requires(T& t) { t.fixed_update(); })
+    if constexpr (requires(T & t) { t.awake(); }) type.awake = [](Script& s) { static_cast<T&>(s).awake(); };
+    if constexpr (requires(T & t) { t.start(); }) type.start = [](Script& s) { static_cast<T&>(s).start(); };
+    if constexpr (requires(T & t) { t.update(); })
+        type.update = [](Script& s) { static_cast<T&>(s).update(); };
+    if constexpr (requires(T & t) { t.fixed_update(); })
         type.fixed_update = [](Script& s) { static_cast<T&>(s).fixed_update(); };
-    if constexpr (requires(T& t, Collider& c) { t.on_trigger_enter(c); })
+    if constexpr (requires(T & t, Collider & c) { t.on_trigger_enter(c); })
         type.trigger_enter = [](Script& s, Collider& c) { static_cast<T&>(s).on_trigger_enter(c); };
-    if constexpr (requires(T& t, Collider& c) { t.on_trigger_stay(c); })
+    if constexpr (requires(T & t, Collider & c) { t.on_trigger_stay(c); })
         type.trigger_stay = [](Script& s, Collider& c) { static_cast<T&>(s).on_trigger_stay(c); };
-    if constexpr (requires(T& t, Collider& c) { t.on_trigger_exit(c); })
+    if constexpr (requires(T & t, Collider & c) { t.on_trigger_exit(c); })
         type.trigger_exit = [](Script& s, Collider& c) { static_cast<T&>(s).on_trigger_exit(c); };
-    if constexpr (requires(T& t, Collision& c) { t.on_collision_enter(c); })
+    if constexpr (requires(T & t, Collision & c) { t.on_collision_enter(c); })
         type.collision_enter = [](Script& s, Collision& c) { static_cast<T&>(s).on_collision_enter(c); };
-    if constexpr (requires(T& t, ControllerColliderHit& h) { t.on_controller_collider_hit(h); })
+    if constexpr (requires(T & t, ControllerColliderHit & h) { t.on_controller_collider_hit(h); })
         type.controller_collider_hit = [](Script& s, ControllerColliderHit& h) {
             static_cast<T&>(s).on_controller_collider_hit(h);
         };
-    if constexpr (requires(T& t, Gizmos& g) { t.on_draw_gizmos(g); })
+    if constexpr (requires(T & t, Gizmos & g) { t.on_draw_gizmos(g); })
         type.draw_gizmos = [](Script& s, Gizmos& g) { static_cast<T&>(s).on_draw_gizmos(g); };
     return type;
 }

@@ -31,7 +31,9 @@ public:
         std::uint32_t id = 0;
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -87,8 +89,12 @@ struct NextFrame {
 
 /// `co_await wait_seconds(s)`: resumes after `s` seconds of game time (stands still at time
 /// scale 0). A negative or NaN span is logged and waits as 0.
-inline WaitSeconds wait_seconds(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait_seconds(float seconds) {
+    return WaitSeconds{seconds};
+}
 /// `co_await next_frame()`: resumes in the next frame's scheduled-call step.
-inline NextFrame next_frame() { return NextFrame{}; }
+inline NextFrame next_frame() {
+    return NextFrame{};
+}
 
 }  // namespace hw

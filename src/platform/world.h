@@ -60,7 +60,7 @@ public:
 
 /// Settings of the frame loop.
 struct TimeSettings {
-    float fixed_delta = 0.02f;          ///< seconds of game time per fixed step
+    float fixed_delta = 0.02f;           ///< seconds of game time per fixed step
     int max_fixed_steps_per_frame = 20;  ///< catch-up cap; the rest of the accumulator is dropped
     float max_delta = 1.0f / 3.0f;       ///< cap on one frame's unscaled delta, seconds
     int async_load_frames = 3;           ///< frames a background load takes to reach 0.9 (0: at once)
@@ -244,7 +244,8 @@ private:
     void awake_script(Script& script);
     void set_ready(Script& script, bool ready);
     void script_enabled_changed(Script& script);
-    void schedule_member(Script& script, const ScheduledMember& member, float delay, float period, bool repeating);
+    void schedule_member(Script& script, const ScheduledMember& member, float delay, float period,
+                         bool repeating);
     void start_sequence(Script& script, Sequence sequence);
     void end_sequences(GameObject& object);
     void resume_sequence(std::uint32_t id);
@@ -283,7 +284,9 @@ private:
 };
 
 /// The world an object belongs to (inline so scripts pay nothing for the indirection).
-inline World& Component::world() const { return owner_->world(); }
+inline World& Component::world() const {
+    return owner_->world();
+}
 
 template <class T>
 T& GameObject::add_script() {

@@ -23,7 +23,8 @@ public:
         start_sequence(pulse());
     }
     void update() {
-        if (world().frame_count() % 17 == 0) world().log().info("frame " + std::to_string(world().frame_count()));
+        if (world().frame_count() % 17 == 0)
+            world().log().info("frame " + std::to_string(world().frame_count()));
     }
     void spawn() {
         GameObject& copy = world().instantiate(original, {static_cast<float>(generation), 0.0f, 0.0f},
@@ -51,7 +52,8 @@ std::vector<std::string> run_once() {
         w.create_object("Busy").add_script<Busy>().original = original;
     });
     t.world.load_scene(0);
-    for (int i = 0; i < 300; ++i) t.world.step(i % 3 == 0 ? 0.016f : 0.021f);
+    for (int i = 0; i < 300; ++i)
+        t.world.step(i % 3 == 0 ? 0.016f : 0.021f);
     return t.log->texts();
 }
 

@@ -68,8 +68,8 @@ TEST(FrameLoop, AwakeAtCreationStartBeforeFirstHookInCreationOrder) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake"}));
     journal.clear();
     t.world.step(0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.update",
-                                                 "b.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.start", "b.start", "a.fixed", "b.fixed", "a.update", "b.update"}));
 }
 
 TEST(FrameLoop, InactiveObjectGetsNothingUntilActivated) {
@@ -158,10 +158,10 @@ struct FixedStepCase {
 
 TEST(FrameLoop, FixedStepsFollowScaledTime) {
     const FixedStepCase cases[] = {
-        {1.0f, 0.02f, 10, 10, 0.02f},    // one step per frame
-        {1.0f, 0.01f, 10, 5, 0.01f},     // one step every other frame
-        {0.05f, 0.02f, 100, 5, 0.001f},  // a twentieth of real time
-        {0.0f, 0.02f, 50, 0, 0.0f},      // time stopped: no step at all
+        {1.0f, 0.02f, 10, 10, 0.02f},      // one step per frame
+        {1.0f, 0.01f, 10, 5, 0.01f},       // one step every other frame
+        {0.05f, 0.02f, 100, 5, 0.001f},    // a twentieth of real time
+        {0.0f, 0.02f, 50, 0, 0.0f},        // time stopped: no step at all
         {1.0f, 1.0f, 1, 16, 1.0f / 3.0f},  // a long frame is capped at 1/3 s
     };
     for (const auto& c : cases) {

@@ -37,10 +37,10 @@ struct RepeatCase {
 TEST(Scheduling, RepeatingCallRunsOnGameTime) {
     // first call after 1 s of game time, then every 3 s
     const RepeatCase cases[] = {
-        {1.0f, 10.01f, 4},    // at 1, 4, 7, 10
-        {0.05f, 60.0f, 1},    // 60 s of real time are 3 s of game time: the call at 1 s
-        {0.05f, 80.01f, 2},   // 4 s of game time: 1 and 4
-        {0.0f, 100.0f, 0},    // time stopped
+        {1.0f, 10.01f, 4},   // at 1, 4, 7, 10
+        {0.05f, 60.0f, 1},   // 60 s of real time are 3 s of game time: the call at 1 s
+        {0.05f, 80.01f, 2},  // 4 s of game time: 1 and 4
+        {0.0f, 100.0f, 0},   // time stopped
     };
     for (const auto& c : cases) {
         TestWorld t;
@@ -149,7 +149,8 @@ TEST(Removal, TakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(kid) << "children go with their parent";
     EXPECT_THROW(self->name(), MissingReference);
     t.world.destroy(self);
-    EXPECT_EQ(t.log->texts(LogLevel::kWarning), (std::vector<std::string>{"destroy: the object was already removed"}));
+    EXPECT_EQ(t.log->texts(LogLevel::kWarning),
+              (std::vector<std::string>{"destroy: the object was already removed"}));
 }
 
 TEST(Removal, DelayedRemovalCountsGameTime) {

@@ -46,7 +46,7 @@ TEST(Sequences, WaitGameTimeAndSingleFrames) {
         std::size_t expected_marks;
     };
     const Case cases[] = {
-        {1.0f, 3.9f, 1},   {1.0f, 4.0f, 2},    {1.0f, 4.02f, 3}, {1.0f, 8.1f, 4},
+        {1.0f, 3.9f, 1},   {1.0f, 4.0f, 2},   {1.0f, 4.02f, 3},  {1.0f, 8.1f, 4},
         {0.05f, 79.0f, 1}, {0.05f, 80.5f, 3}, {0.0f, 100.0f, 1},
     };
     for (const auto& c : cases) {
@@ -58,7 +58,8 @@ TEST(Sequences, WaitGameTimeAndSingleFrames) {
         stepper.begin();
         EXPECT_EQ(stepper.marks.size(), 1u) << "runs at once up to its first wait";
         t.world.run_for(c.real_seconds, 0.02f);
-        EXPECT_EQ(stepper.marks.size(), c.expected_marks) << "scale " << c.time_scale << " " << c.real_seconds;
+        EXPECT_EQ(stepper.marks.size(), c.expected_marks)
+            << "scale " << c.time_scale << " " << c.real_seconds;
         EXPECT_EQ(live, c.expected_marks == 4 ? 0 : 1) << "a finished sequence frees its frame";
     }
 }
@@ -80,7 +81,8 @@ TEST(Sequences, NextFrameResumesInTheFollowingFrame) {
 enum class Ending { kRemoved, kDeactivated, kSceneUnloaded, kWorldGone };
 
 TEST(Sequences, EndWithTheirObjectOrScene) {
-    for (Ending ending : {Ending::kRemoved, Ending::kDeactivated, Ending::kSceneUnloaded, Ending::kWorldGone}) {
+    for (Ending ending :
+         {Ending::kRemoved, Ending::kDeactivated, Ending::kSceneUnloaded, Ending::kWorldGone}) {
         int live = 0;
         std::vector<double> marks;
         {

@@ -18,7 +18,8 @@ struct TestWorld {
     }
     /// Runs `frames` frames of `dt` seconds of real time each.
     void frames(int count, float dt = 0.02f) {
-        for (int i = 0; i < count; ++i) world.step(dt);
+        for (int i = 0; i < count; ++i)
+            world.step(dt);
     }
 
     World world;

@@ -11,7 +11,9 @@
 namespace hw {
 
 namespace {
-bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool finite(Quaternion q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -62,8 +64,9 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
         }
         for (GameObject* up = parent; up; up = up->parent_)
             if (up == this) {
-                world_->log().warning("object \"" + name_ + "\": cannot be parented to its own descendant \"" +
-                                      parent->name_ + "\"");
+                world_->log().warning("object \"" + name_ +
+                                      "\": cannot be parented to its own descendant \"" + parent->name_ +
+                                      "\"");
                 return;
             }
     }
@@ -104,19 +107,22 @@ GameObject* GameObject::find_child(std::string_view path) const {
 
 GameObject& GameObject::root() {
     GameObject* current = this;
-    while (current->parent_) current = current->parent_;
+    while (current->parent_)
+        current = current->parent_;
     return *current;
 }
 
 std::string GameObject::path() const {
     std::string result = name_;
-    for (const GameObject* up = parent_; up; up = up->parent_) result = up->name_ + "/" + result;
+    for (const GameObject* up = parent_; up; up = up->parent_)
+        result = up->name_ + "/" + result;
     return result;
 }
 
 void GameObject::mark_placement_changed() {
     ++placement_version_;
-    for (GameObject* child : children_) child->mark_placement_changed();
+    for (GameObject* child : children_)
+        child->mark_placement_changed();
 }
 
 void GameObject::set_local_position(Vector3 position) {
@@ -162,11 +168,19 @@ void GameObject::set_rotation(Quaternion rotation) {
     set_local_rotation(parent_ ? parent_->rotation().inverse() * rotation : rotation);
 }
 
-Vector3 GameObject::forward() const { return rotation() * Vector3::kForward; }
-Vector3 GameObject::right() const { return rotation() * Vector3::kRight; }
-Vector3 GameObject::up() const { return rotation() * Vector3::kUp; }
+Vector3 GameObject::forward() const {
+    return rotation() * Vector3::kForward;
+}
+Vector3 GameObject::right() const {
+    return rotation() * Vector3::kRight;
+}
+Vector3 GameObject::up() const {
+    return rotation() * Vector3::kUp;
+}
 
-void GameObject::rotate_y(float degrees) { set_local_rotation(local_rotation_ * Quaternion::angle_axis(degrees, Vector3::kUp)); }
+void GameObject::rotate_y(float degrees) {
+    set_local_rotation(local_rotation_ * Quaternion::angle_axis(degrees, Vector3::kUp));
+}
 
 void GameObject::look_at(Vector3 point, Vector3 up_hint) {
     Vector3 direction = point - position();
@@ -174,7 +188,9 @@ void GameObject::look_at(Vector3 point, Vector3 up_hint) {
     set_rotation(Quaternion::look_rotation(direction, up_hint));
 }
 
-Vector3 GameObject::transform_direction(Vector3 direction) const { return rotation() * direction; }
+Vector3 GameObject::transform_direction(Vector3 direction) const {
+    return rotation() * direction;
+}
 
 Vector3 GameObject::transform_point(Vector3 point) const {
     Vector3 local = rotation() * scale(point, lossy_scale()) + position();

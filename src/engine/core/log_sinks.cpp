@@ -13,7 +13,8 @@ void StreamLogSink::write(LogLevel level, std::string_view text) {
 
 std::vector<std::string> CaptureLogSink::texts() const {
     std::vector<std::string> result;
-    for (const auto& line : lines_) result.push_back(line.text);
+    for (const auto& line : lines_)
+        result.push_back(line.text);
     return result;
 }
 
@@ -26,7 +27,8 @@ std::vector<std::string> CaptureLogSink::texts(LogLevel level) const {
 
 std::size_t CaptureLogSink::count(LogLevel level) const {
     std::size_t n = 0;
-    for (const auto& line : lines_) n += line.level == level ? 1 : 0;
+    for (const auto& line : lines_)
+        n += line.level == level ? 1 : 0;
     return n;
 }
 

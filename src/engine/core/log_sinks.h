@@ -31,7 +31,9 @@ struct LogLine {
 /// Keeps every line in memory, undecorated, for tests and for comparing runs.
 class CaptureLogSink final : public LogSink {
 public:
-    void write(LogLevel level, std::string_view text) override { lines_.push_back({level, std::string(text)}); }
+    void write(LogLevel level, std::string_view text) override {
+        lines_.push_back({level, std::string(text)});
+    }
     /// Every line in order.
     const std::vector<LogLine>& lines() const { return lines_; }
     /// The texts of every line (or only those of `level`) in order.

@@ -13,19 +13,32 @@ namespace hw {
 
 const char* hook_name(Hook hook) {
     switch (hook) {
-        case Hook::kAwake: return "awake";
-        case Hook::kStart: return "start";
-        case Hook::kUpdate: return "update";
-        case Hook::kFixedUpdate: return "fixed_update";
-        case Hook::kTriggerEnter: return "on_trigger_enter";
-        case Hook::kTriggerStay: return "on_trigger_stay";
-        case Hook::kTriggerExit: return "on_trigger_exit";
-        case Hook::kCollisionEnter: return "on_collision_enter";
-        case Hook::kControllerColliderHit: return "on_controller_collider_hit";
-        case Hook::kDrawGizmos: return "on_draw_gizmos";
-        case Hook::kScheduledCall: return "scheduled call";
-        case Hook::kSequence: return "sequence";
-        case Hook::kCallback: return "callback";
+        case Hook::kAwake:
+            return "awake";
+        case Hook::kStart:
+            return "start";
+        case Hook::kUpdate:
+            return "update";
+        case Hook::kFixedUpdate:
+            return "fixed_update";
+        case Hook::kTriggerEnter:
+            return "on_trigger_enter";
+        case Hook::kTriggerStay:
+            return "on_trigger_stay";
+        case Hook::kTriggerExit:
+            return "on_trigger_exit";
+        case Hook::kCollisionEnter:
+            return "on_collision_enter";
+        case Hook::kControllerColliderHit:
+            return "on_controller_collider_hit";
+        case Hook::kDrawGizmos:
+            return "on_draw_gizmos";
+        case Hook::kScheduledCall:
+            return "scheduled call";
+        case Hook::kSequence:
+            return "sequence";
+        case Hook::kCallback:
+            return "callback";
     }
     return "hook";
 }
@@ -35,7 +48,8 @@ World::World() : World(TimeSettings{}, nullptr) {}
 World::World(TimeSettings settings, std::unique_ptr<PreferenceStore> prefs)
     : settings_(settings), prefs_(std::move(prefs)), state_(std::make_unique<State>()) {
     if (!prefs_) prefs_ = std::make_unique<MemoryPreferenceStore>();
-    if (!(settings_.fixed_delta > 0.0f) || !std::isfinite(settings_.fixed_delta)) settings_.fixed_delta = 0.02f;
+    if (!(settings_.fixed_delta > 0.0f) || !std::isfinite(settings_.fixed_delta))
+        settings_.fixed_delta = 0.02f;
     if (settings_.max_fixed_steps_per_frame < 1) settings_.max_fixed_steps_per_frame = 1;
     if (!(settings_.max_delta > 0.0f)) settings_.max_delta = 1.0f / 3.0f;
     if (settings_.async_load_frames < 0) settings_.async_load_frames = 0;
@@ -46,7 +60,8 @@ World::World(TimeSettings settings, std::unique_ptr<PreferenceStore> prefs)
 World::~World() {
     std::vector<GameObject*> roots = state_->scene_roots;
     roots.insert(roots.end(), state_->template_roots.begin(), state_->template_roots.end());
-    for (GameObject* root : roots) remove_now(*root);
+    for (GameObject* root : roots)
+        remove_now(*root);
     bury_removed();
     for (auto& slot : state_->sequences)
         if (slot.handle) slot.handle.destroy();
@@ -104,9 +119,13 @@ GameObject& World::make_object(std::string name, bool template_space) {
     return ref;
 }
 
-GameObject& World::create_object(std::string name) { return make_object(std::move(name), false); }
+GameObject& World::create_object(std::string name) {
+    return make_object(std::move(name), false);
+}
 
-GameObject& World::create_template(std::string name) { return make_object(std::move(name), true); }
+GameObject& World::create_template(std::string name) {
+    return make_object(std::move(name), true);
+}
 
 GameObject* World::find_template(std::string_view name) const {
     for (GameObject* root : state_->template_roots)
@@ -114,9 +133,13 @@ GameObject* World::find_template(std::string_view name) const {
     return nullptr;
 }
 
-std::size_t World::object_count() const { return object_handles_.live_count(); }
+std::size_t World::object_count() const {
+    return object_handles_.live_count();
+}
 
-std::vector<GameObject*> World::scene_roots() const { return state_->scene_roots; }
+std::vector<GameObject*> World::scene_roots() const {
+    return state_->scene_roots;
+}
 
 static void index_erase(ObjectIndex& index, const std::string& key, GameObject* object) {
     auto it = index.find(key);
@@ -272,7 +295,8 @@ void World::refresh_active(GameObject& object) {
     bool should = !object.template_space_ && !object.removed_ && object.active_self_ &&
                   (!object.parent_ || object.parent_->active_in_hierarchy_);
     if (should != object.active_in_hierarchy_) apply_activation(object, should);
-    for (std::size_t i = 0; i < object.children_.size(); ++i) refresh_active(*object.children_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        refresh_active(*object.children_[i]);
 }
 
 void World::apply_activation(GameObject& object, bool active) {
@@ -289,11 +313,15 @@ void World::apply_activation(GameObject& object, bool active) {
         set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && script->started_);
     }
     if (!active) end_sequences(object);
-    for (std::size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->on_active_changed(active);
-    for (auto& [type, service] : state_->services) service->on_object_active_changed(object, active);
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        object.components_[i]->on_active_changed(active);
+    for (auto& [type, service] : state_->services)
+        service->on_object_active_changed(object, active);
 }
 
-void World::on_hierarchy_changed(GameObject& object) { refresh_active(object); }
+void World::on_hierarchy_changed(GameObject& object) {
+    refresh_active(object);
+}
 
 void World::on_parent_changing(GameObject& object, GameObject* new_parent) {
     auto& roots = object.template_space_ ? state_->template_roots : state_->scene_roots;
@@ -307,7 +335,9 @@ void World::on_parent_changing(GameObject& object, GameObject* new_parent) {
     }
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.state_->build_depth; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+    ++world_.state_->build_depth;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world_.state_->build_depth == 0) world_.end_build();
@@ -366,7 +396,8 @@ void World::send_collision_enter(GameObject& object, Collision& collision) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         auto* script = dynamic_cast<Script*>(object.components_[i].get());
         if (!script || !script->type_ || !script->type_->collision_enter) continue;
-        run_guarded(*script, Hook::kCollisionEnter, [&] { script->type_->collision_enter(*script, collision); });
+        run_guarded(*script, Hook::kCollisionEnter,
+                    [&] { script->type_->collision_enter(*script, collision); });
     }
 }
 
@@ -391,7 +422,8 @@ void World::draw_gizmos(Gizmos& gizmos) {
             if (script && script->type_ && script->type_->draw_gizmos)
                 run_guarded(*script, Hook::kDrawGizmos, [&] { script->type_->draw_gizmos(*script, gizmos); });
         }
-        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = object->children_.rbegin(); it != object->children_.rend(); ++it)
+            stack.push_back(*it);
     }
 }
 
@@ -399,7 +431,8 @@ void World::draw_gizmos(Gizmos& gizmos) {
 
 void World::remove_now(GameObject& object) {
     if (object.removed_) return;
-    for (std::size_t i = object.children_.size(); i-- > 0;) remove_now(*object.children_[i]);
+    for (std::size_t i = object.children_.size(); i-- > 0;)
+        remove_now(*object.children_[i]);
     bool was_active = object.active_in_hierarchy_;
     object.removed_ = true;
     object.removal_pending_ = true;
@@ -410,8 +443,10 @@ void World::remove_now(GameObject& object) {
             if (auto* script = dynamic_cast<Script*>(component.get())) set_ready(*script, false);
         }
     }
-    for (auto& component : object.components_) component->on_removed();
-    for (auto& [type, service] : state_->services) service->on_object_removed(object);
+    for (auto& component : object.components_)
+        component->on_removed();
+    for (auto& [type, service] : state_->services)
+        service->on_object_removed(object);
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
@@ -424,7 +459,8 @@ void World::remove_now(GameObject& object) {
         index_erase(state_->by_name, object.name_, &object);
         index_erase(state_->by_tag, object.tag_, &object);
     }
-    for (auto& component : object.components_) component_handles_.remove(component->handle_.index);
+    for (auto& component : object.components_)
+        component_handles_.remove(component->handle_.index);
     std::uint32_t index = object.handle_.index;
     object_handles_.remove(index);
     if (index < state_->owned.size()) state_->graveyard.push_back(std::move(state_->owned[index]));

@@ -64,7 +64,8 @@ GameObject& World::instantiate(const ObjectRef& original, Vector3 position, Quat
         if (parent) copy.set_parent(parent, false);
         context.objects.emplace(from, &copy);
         context.order.emplace_back(from, &copy);
-        for (auto it = from->children_.rbegin(); it != from->children_.rend(); ++it) stack.emplace_back(*it, &copy);
+        for (auto it = from->children_.rbegin(); it != from->children_.rend(); ++it)
+            stack.emplace_back(*it, &copy);
     }
     GameObject& root = *context.objects.at(&source);
     root.set_position(position);

@@ -13,7 +13,7 @@ namespace hw {
 namespace {
 // Timers due within a microsecond of the clock count as due, so frames of 0.02 f add up to 4 s.
 constexpr double kTimeEpsilon = 1e-6;
-}
+}  // namespace
 
 void World::step(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0.0f) real_dt = 0.0f;
@@ -40,20 +40,23 @@ void World::step(float real_dt) {
             log_.error("main-thread callback: unknown exception");
         }
     }
-    for (auto& [type, service] : state_->services) service->on_frame_begin(*this);
+    for (auto& [type, service] : state_->services)
+        service->on_frame_begin(*this);
 
     run_start_step();
     run_fixed_steps();
     run_update_step();
     run_scheduled_step();
     run_removals();
-    for (auto& [type, service] : state_->services) service->on_frame_end(*this);
+    for (auto& [type, service] : state_->services)
+        service->on_frame_end(*this);
 }
 
 void World::run_for(float seconds, float real_dt) {
     if (!(real_dt > 0.0f) || !(seconds > 0.0f)) return;
     const auto frames = static_cast<std::uint64_t>(std::ceil(static_cast<double>(seconds) / real_dt - 1e-4));
-    for (std::uint64_t i = 0; i < frames && !quit_requested_; ++i) step(real_dt);
+    for (std::uint64_t i = 0; i < frames && !quit_requested_; ++i)
+        step(real_dt);
 }
 
 void World::run_start_step() {
@@ -100,7 +103,8 @@ void World::run_fixed_steps() {
                 log_hook_error(*entry.script, Hook::kFixedUpdate, "unknown exception");
             }
         }
-        for (auto& [type, service] : state_->services) service->on_fixed_step(*this, settings_.fixed_delta);
+        for (auto& [type, service] : state_->services)
+            service->on_fixed_step(*this, settings_.fixed_delta);
         in_fixed_step_ = false;
     }
     if (fixed_accumulator_ < 0.0) fixed_accumulator_ = 0.0;
@@ -168,7 +172,8 @@ void World::run_scheduled_step() {
             case State::TimerPayload::Kind::kDestroy:
                 destroy(ObjectRef(static_cast<GameObject*>(payload.target.get())));
                 break;
-            case State::TimerPayload::Kind::kFree: break;
+            case State::TimerPayload::Kind::kFree:
+                break;
         }
         state_->free_payload(top.payload);
     }

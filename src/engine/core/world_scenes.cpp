@@ -8,7 +8,9 @@
 
 namespace hw {
 
-void World::set_build_list(std::vector<std::string> scene_names) { build_list_ = std::move(scene_names); }
+void World::set_build_list(std::vector<std::string> scene_names) {
+    build_list_ = std::move(scene_names);
+}
 
 void World::add_scene_source(std::shared_ptr<SceneSource> source) {
     if (source) state_->scene_sources.push_back(std::move(source));
@@ -23,12 +25,15 @@ static int build_index_of(const std::vector<std::string>& list, std::string_view
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void World::request_scene(int index) { state_->pending_scene = index; }
+void World::request_scene(int index) {
+    state_->pending_scene = index;
+}
 
 void World::load_scene(std::string_view name) {
     int index = build_index_of(build_list_, name);
     if (index < 0) {
-        log_.error("Scene \"" + std::string(name) + "\" couldn't be loaded because it is not in the build list");
+        log_.error("Scene \"" + std::string(name) +
+                   "\" couldn't be loaded because it is not in the build list");
         return;
     }
     request_scene(index);
@@ -56,7 +61,8 @@ AsyncSceneLoad World::load_scene_async(std::string_view name) {
     load->scene_name = std::string(name);
     load->scene_index = build_index_of(build_list_, name);
     if (load->scene_index < 0) {
-        log_.error("Scene \"" + std::string(name) + "\" couldn't be loaded because it is not in the build list");
+        log_.error("Scene \"" + std::string(name) +
+                   "\" couldn't be loaded because it is not in the build list");
         return AsyncSceneLoad(load);
     }
     load->valid = true;
@@ -96,13 +102,16 @@ void World::apply_scene_load() {
     }
     if (!source->check_scene(*this, name)) {
         log_.error("Scene \"" + name + "\" was not loaded; the current scene stays");
-        if (activated) state_->async_loads.erase(std::remove(state_->async_loads.begin(), state_->async_loads.end(), activated),
-                                                 state_->async_loads.end());
+        if (activated)
+            state_->async_loads.erase(
+                std::remove(state_->async_loads.begin(), state_->async_loads.end(), activated),
+                state_->async_loads.end());
         return;
     }
 
     std::vector<GameObject*> roots = state_->scene_roots;
-    for (GameObject* root : roots) remove_now(*root);
+    for (GameObject* root : roots)
+        remove_now(*root);
     state_->removal_queue.clear();
     bury_removed();
 
@@ -114,7 +123,8 @@ void World::apply_scene_load() {
         if (!source->build_scene(*this, name)) {
             log_.error("Scene \"" + name + "\" failed to build; its objects were removed");
             std::vector<GameObject*> partial = state_->scene_roots;
-            for (GameObject* root : partial) remove_now(*root);
+            for (GameObject* root : partial)
+                remove_now(*root);
             state_->pending_awake.clear();
         }
     }
@@ -124,8 +134,9 @@ void World::apply_scene_load() {
         activated->done = true;
     }
     auto finished = [](const std::shared_ptr<SceneLoadState>& load) { return load->done; };
-    state_->async_loads.erase(std::remove_if(state_->async_loads.begin(), state_->async_loads.end(), finished),
-                              state_->async_loads.end());
+    state_->async_loads.erase(
+        std::remove_if(state_->async_loads.begin(), state_->async_loads.end(), finished),
+        state_->async_loads.end());
 }
 
 }  // namespace hw

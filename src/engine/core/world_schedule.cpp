@@ -12,7 +12,9 @@ void Script::schedule_member(const ScheduledMember& member, float delay, float p
     world().schedule_member(*this, member, delay, period, repeating);
 }
 
-void Script::start_sequence(Sequence sequence) { world().start_sequence(*this, std::move(sequence)); }
+void Script::start_sequence(Sequence sequence) {
+    world().start_sequence(*this, std::move(sequence));
+}
 
 void Script::set_enabled(bool enabled) {
     enabled_ = enabled;
@@ -23,13 +25,13 @@ void World::schedule_member(Script& script, const ScheduledMember& member, float
                             bool repeating) {
     const char* what = repeating ? "invoke_repeating" : "invoke";
     if (!std::isfinite(delay) || delay < 0.0f) {
-        log_.warning(std::string(what) + " on " + script.script_type().name + ": delay " + std::to_string(delay) +
-                     " refused: it must be a finite number >= 0");
+        log_.warning(std::string(what) + " on " + script.script_type().name + ": delay " +
+                     std::to_string(delay) + " refused: it must be a finite number >= 0");
         return;
     }
     if (repeating && (!std::isfinite(period) || period <= 0.0f)) {
-        log_.warning(std::string(what) + " on " + script.script_type().name + ": period " + std::to_string(period) +
-                     " refused: it must be a finite number > 0");
+        log_.warning(std::string(what) + " on " + script.script_type().name + ": period " +
+                     std::to_string(period) + " refused: it must be a finite number > 0");
         return;
     }
     std::uint32_t payload = state_->new_payload();

@@ -33,7 +33,9 @@ public:
         return true;
     }
     /// Registers (or replaces) the builder of scene `name`.
-    void add(std::string name, std::function<void(World&)> build) { scenes_[std::move(name)] = std::move(build); }
+    void add(std::string name, std::function<void(World&)> build) {
+        scenes_[std::move(name)] = std::move(build);
+    }
 
 private:
     std::unordered_map<std::string, std::function<void(World&)>> scenes_;
@@ -78,7 +80,7 @@ struct World::State {
     std::vector<HandleId> pending_awake;
     int build_depth = 0;
 
-    std::vector<std::unique_ptr<GameObject>> owned;  // indexed by object handle index
+    std::vector<std::unique_ptr<GameObject>> owned;      // indexed by object handle index
     std::vector<std::unique_ptr<GameObject>> graveyard;  // removed, freed once the lists are compacted
     std::vector<GameObject*> scene_roots;
     std::vector<GameObject*> template_roots;

@@ -2,11 +2,11 @@
 
 #include "engine/settings/settings.h"
 
+#include <toml++/toml.h>
 #include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <toml++/toml.h>
 
 namespace hw {
 
@@ -31,14 +31,15 @@ void read_float(const toml::table& table, const char* section, const char* key, 
     out = static_cast<float>(*value);
 }
 
-void read_int(const toml::table& table, const char* section, const char* key, int& out, int minimum, int maximum,
-              const std::string& origin, std::vector<std::string>& errors) {
+void read_int(const toml::table& table, const char* section, const char* key, int& out, int minimum,
+              int maximum, const std::string& origin, std::vector<std::string>& errors) {
     const toml::node* node = table[section][key].node();
     if (!node) return;
     std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
     if (!value || *value < minimum || *value > maximum) {
-        errors.push_back(where(origin, node) + ": " + section + "." + key + ": expected a whole number from " +
-                         std::to_string(minimum) + " to " + std::to_string(maximum));
+        errors.push_back(where(origin, node) + ": " + section + "." + key +
+                         ": expected a whole number from " + std::to_string(minimum) + " to " +
+                         std::to_string(maximum));
         return;
     }
     out = static_cast<int>(*value);
@@ -53,8 +54,8 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
         table = toml::parse(text, origin);
     } catch (const toml::parse_error& error) {
         const auto& at = error.source().begin;
-        result.errors.push_back(origin + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
-                                std::string(error.description()));
+        result.errors.push_back(origin + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+                                ": " + std::string(error.description()));
         return result;
     }
     auto& errors = result.errors;
@@ -74,8 +75,8 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
                 continue;
             }
             if (!seen.insert(*name).second) {
-                errors.push_back(where(origin, &item) + ": scenes.build[" + std::to_string(i) + "]: scene \"" +
-                                 *name + "\" is listed twice");
+                errors.push_back(where(origin, &item) + ": scenes.build[" + std::to_string(i) +
+                                 "]: scene \"" + *name + "\" is listed twice");
                 continue;
             }
             s.build_list.push_back(*name);
@@ -85,7 +86,8 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
     }
 
     read_float(table, "time", "fixed_step", s.time.fixed_delta, 0.001f, 1.0f, origin, errors);
-    read_int(table, "time", "max_fixed_steps_per_frame", s.time.max_fixed_steps_per_frame, 1, 1000, origin, errors);
+    read_int(table, "time", "max_fixed_steps_per_frame", s.time.max_fixed_steps_per_frame, 1, 1000, origin,
+             errors);
     read_float(table, "time", "max_frame_delta", s.time.max_delta, 0.001f, 10.0f, origin, errors);
     read_int(table, "time", "async_load_frames", s.time.async_load_frames, 0, 10000, origin, errors);
 
