@@ -135,23 +135,17 @@ void World::run_scheduled_step() {
     const double now = game_time_ + kTimeEpsilon;
     while (!state_->timers.empty() && state_->timers.top().due <= now) {
         TimerHeap::Entry top = state_->timers.top();
-        state_->timers.pop();
         State::TimerPayload payload = state_->payloads[top.payload];
+        const bool repeats = payload.kind == State::TimerPayload::Kind::kInvoke && payload.repeating &&
+                             payload.target.get() != nullptr;
+        if (repeats)
+            state_->timers.replace_top(top.due + payload.period, state_->next_timer_order++, top.payload);
+        else
+            state_->timers.pop();
         switch (payload.kind) {
             case State::TimerPayload::Kind::kInvoke: {
                 auto* script = static_cast<Script*>(static_cast<Component*>(payload.target.get()));
                 if (!script) break;
-                if (payload.repeating) {
-                    state_->timers.push(top.due + payload.period, state_->next_timer_order++, top.payload);
-                    try {
-                        payload.member.thunk(*script, payload.member);
-                    } catch (const std::exception& error) {
-                        log_hook_error(*script, Hook::kScheduledCall, error.what());
-                    } catch (...) {
-                        log_hook_error(*script, Hook::kScheduledCall, "unknown exception");
-                    }
-                    continue;
-                }
                 try {
                     payload.member.thunk(*script, payload.member);
                 } catch (const std::exception& error) {
@@ -159,6 +153,7 @@ void World::run_scheduled_step() {
                 } catch (...) {
                     log_hook_error(*script, Hook::kScheduledCall, "unknown exception");
                 }
+                if (repeats) continue;
                 break;
             }
             case State::TimerPayload::Kind::kResume: {

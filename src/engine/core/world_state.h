@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -40,6 +41,9 @@ public:
 private:
     std::unordered_map<std::string, std::function<void(World&)>> scenes_;
 };
+
+/// The timer heap packs payload indices into 24 bits.
+inline constexpr std::size_t kMaxPendingTimers = std::size_t{1} << 24;
 
 struct World::State {
     /// One script in a per-hook dispatch list.
@@ -116,6 +120,7 @@ struct World::State {
             free_payloads.pop_back();
             return index;
         }
+        if (payloads.size() >= kMaxPendingTimers) throw std::length_error("too many pending timers");
         payloads.emplace_back();
         return static_cast<std::uint32_t>(payloads.size() - 1);
     }
