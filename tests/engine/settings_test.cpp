@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/settings/settings.h"
 
 namespace hw {
@@ -13,6 +16,16 @@ TEST(Settings, ReadsTheBundledFile) {
     EXPECT_FALSE(result.settings.build_list.empty());
     EXPECT_FLOAT_EQ(result.settings.time.fixed_delta, 0.02f);
     EXPECT_EQ(result.settings.package_id, "com.drostak.Harvelwind");
+    EXPECT_GE(result.settings.quality.names.size(), 4u) << "the quality buttons select levels 0 to 3";
+}
+
+TEST(Settings, QualityLevelsAreReadWithTheirDefault) {
+    SettingsResult result = parse_settings(
+        "[scenes]\nbuild=[]\n[quality]\nnames = [\"A\", \"B\", \"C\", \"D\", \"E\"]\ndefault_level = 4\n",
+        "t.toml");
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    EXPECT_EQ(result.settings.quality.names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(result.settings.quality.default_level, 4);
 }
 
 TEST(Settings, EveryMalformedValueIsNamed) {
@@ -30,6 +43,18 @@ TEST(Settings, EveryMalformedValueIsNamed) {
          "t.toml:2:21: time.async_load_frames: expected a whole number from 0 to 10000"},
         {"[scenes\n", "t.toml:1:8: "},
         {"", "t.toml: scenes.build: expected a list of scene names"},
+        {"[scenes]\nbuild=[]\n[quality]\nnames = [\"Low\", \"High\"]\n",
+         "t.toml:4:9: quality.names: expected a list of at least 4 level names"},
+        {"[scenes]\nbuild=[]\n[quality]\nnames = \"Low\"\n",
+         "t.toml:4:9: quality.names: expected a list of at least 4 level names"},
+        {"[scenes]\nbuild=[]\n[quality]\nnames = [\"a\", \"b\", \"\", \"d\"]\n",
+         "t.toml:4:20: quality.names[2]: expected a non-empty level name"},
+        {"[scenes]\nbuild=[]\n[quality]\nnames = [\"a\", \"b\", \"a\", \"d\"]\n",
+         "t.toml:4:20: quality.names[2]: level \"a\" is listed twice"},
+        {"[scenes]\nbuild=[]\n[quality]\ndefault_level = 4\n",
+         "t.toml:4:17: quality.default_level: expected a whole number from 0 to 3"},
+        {"[scenes]\nbuild=[]\n[quality]\nnames = [\"a\", \"b\", \"c\", \"d\", \"e\"]\ndefault_level = 5\n",
+         "t.toml:5:17: quality.default_level: expected a whole number from 0 to 4"},
     };
     for (const auto& c : cases) {
         SettingsResult result = parse_settings(c.text, "t.toml");

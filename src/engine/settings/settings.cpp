@@ -45,6 +45,42 @@ void read_int(const toml::table& table, const char* section, const char* key, in
     out = static_cast<int>(*value);
 }
 
+/// At least this many quality levels: the game's quality buttons select levels 0 to 3.
+constexpr std::size_t kMinQualityLevels = 4;
+
+void read_quality(const toml::table& table, QualityLevels& quality, const std::string& origin,
+                  std::vector<std::string>& errors) {
+    if (const toml::node* node = table["quality"]["names"].node()) {
+        const toml::array* list = node->as_array();
+        if (!list || list->size() < kMinQualityLevels) {
+            errors.push_back(where(origin, node) + ": quality.names: expected a list of at least " +
+                             std::to_string(kMinQualityLevels) + " level names");
+        } else {
+            std::vector<std::string> names;
+            std::set<std::string> seen;
+            bool ok = true;
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const toml::node& item = *list->get(i);
+                std::optional<std::string> name = item.value<std::string>();
+                if (!name || name->empty()) {
+                    errors.push_back(where(origin, &item) + ": quality.names[" + std::to_string(i) +
+                                     "]: expected a non-empty level name");
+                    ok = false;
+                } else if (!seen.insert(*name).second) {
+                    errors.push_back(where(origin, &item) + ": quality.names[" + std::to_string(i) +
+                                     "]: level \"" + *name + "\" is listed twice");
+                    ok = false;
+                } else {
+                    names.push_back(*name);
+                }
+            }
+            if (ok) quality.names = std::move(names);
+        }
+    }
+    const int last = static_cast<int>(quality.names.size()) - 1;
+    read_int(table, "quality", "default_level", quality.default_level, 0, last, origin, errors);
+}
+
 }  // namespace
 
 SettingsResult parse_settings(std::string_view text, const std::string& origin) {
@@ -98,6 +134,7 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
         else
             s.package_id = *id;
     }
+    read_quality(table, s.quality, origin, errors);
     return result;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// The game's settings file (content/settings.toml): build list, frame loop, identity.
+// The game's settings file (content/settings.toml): build list, frame loop, identity, quality levels.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/render/quality_settings.h"
 #include "platform/world.h"
 
 namespace hw {
@@ -14,6 +15,7 @@ struct Settings {
     std::vector<std::string> build_list;  ///< scene names by build index
     TimeSettings time;                    ///< fixed step, catch-up cap, background-load pace
     std::string package_id = "com.drostak.Harvelwind";
+    QualityLevels quality;  ///< graphics quality levels and the one in force at start
 };
 
 /// Outcome of reading a settings file: the values, or every problem found (each names the

@@ -1,0 +1,65 @@
+#pragma once
+// Materials: a named look shared by renderers, with a main colour and named colour properties.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/math/color.h"
+
+namespace hw {
+
+/// A material asset. Shared assets are held as std::shared_ptr<Material> (by the Assets service,
+/// renderers, scripts' fields); a renderer's own instance is a copy made on first access, so
+/// recolouring it never recolours another object. Compared by identity (pointer), not value.
+/// Values are stored as given.
+class Material {
+public:
+    /// The property the main colour lives under.
+    static constexpr std::string_view kMainColor = "_Color";
+
+    Material() = default;
+    /// A material named `name` with main colour `color`.
+    explicit Material(std::string name, Color color = Color::kWhite) : name_(std::move(name)) {
+        set_color(color);
+    }
+
+    /// The material's name ("Car red"; an instance is named "<asset> (Instance)").
+    const std::string& name() const { return name_; }
+    /// Renames the material.
+    void set_name(std::string name) { name_ = std::move(name); }
+
+    /// The main colour (white until set).
+    Color color() const { return color(kMainColor); }
+    /// Sets the main colour.
+    void set_color(Color color) { set_color(kMainColor, color); }
+    /// The colour property `property`, or white when the material has none of that name.
+    Color color(std::string_view property) const {
+        for (const auto& [name, value] : colors_)
+            if (name == property) return value;
+        return Color::kWhite;
+    }
+    /// Sets (or adds) the colour property `property`.
+    void set_color(std::string_view property, Color color) {
+        for (auto& [name, value] : colors_) {
+            if (name == property) {
+                value = color;
+                return;
+            }
+        }
+        colors_.emplace_back(std::string(property), color);
+    }
+    /// True when the material has a colour property of that name (the main colour once set).
+    bool has_color(std::string_view property) const {
+        for (const auto& entry : colors_)
+            if (entry.first == property) return true;
+        return false;
+    }
+
+private:
+    std::string name_;
+    std::vector<std::pair<std::string, Color>> colors_;
+};
+
+}  // namespace hw
