@@ -1,0 +1,22 @@
+#pragma once
+// Operations for scene controls that resume or stop game time.
+
+#include "platform/script.h"
+
+namespace hw {
+
+/// Two operations the scene author binds to controls or scene events; the time scale they set
+/// stays until another script sets it again.
+class timone final : public Script {
+public:
+    /// Sets the time scale to 1 (normal speed).
+    void timeone();
+    /// Sets the time scale to 0 (game time stops).
+    void timezero();
+
+    /// The class has no fields for scene files.
+    template <class V>
+    void fields(V&) {}
+};
+
+}  // namespace hw
