@@ -135,6 +135,8 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
             s.package_id = *id;
     }
     read_quality(table, s.quality, origin, errors);
+    read_ad_settings(text, origin, s.ads, errors);
+    read_garage_settings(text, origin, s.garage, errors);
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/garage_settings.h"
+#include "engine/settings/ad_settings.h"
 #include "platform/render/quality_settings.h"
 #include "platform/world.h"
 
@@ -16,6 +18,8 @@ struct Settings {
     TimeSettings time;                    ///< fixed step, catch-up cap, background-load pace
     std::string package_id = "com.drostak.Harvelwind";
     QualityLevels quality;  ///< graphics quality levels and the one in force at start
+    AdSettings ads;         ///< the ad network's key and zones, and the simulated network
+    GarageSettings garage;  ///< social page address and the store apps counted as installed
 };
 
 /// Outcome of reading a settings file: the values, or every problem found (each names the
