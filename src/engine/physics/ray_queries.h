@@ -1,0 +1,31 @@
+#pragma once
+// Ray casts through the Bullet world: one hit per collider, nearest first.
+
+#include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "platform/math/layer_mask.h"
+#include "platform/physics/raycast_hit.h"
+
+namespace hw::bullet {
+
+/// What a ray cast reports.
+struct RayFilter {
+    LayerMask mask = LayerMask::everything();  ///< layers of the objects it may hit
+    bool triggers = false;                     ///< whether trigger colliders count
+};
+
+/// The colliders met by the segment from `from` to `to` (`length` world units long), each once at
+/// its nearest point, sorted nearest first (ties by the colliders' stable ids); only the nearest
+/// when `nearest_only`. A convex collider whose inside holds `from` is not reported.
+std::vector<RaycastHit> cast_segment(const btCollisionWorld& world, const btVector3& from,
+                                     const btVector3& to, float length, const RayFilter& filter,
+                                     bool nearest_only);
+
+/// How far along the unit `direction` from `origin` the ray can meet anything in `world`, at most
+/// `max_distance`; 0 when the ray misses every object's bounds.
+float reach_in_world(const btCollisionWorld& world, const btVector3& origin, const btVector3& direction,
+                     float max_distance);
+
+}  // namespace hw::bullet
