@@ -27,7 +27,9 @@ std::string find_program(const std::string& program) {
     while (true) {
         const std::size_t colon = dirs.find(':');
         const std::string_view dir = colon == 0 ? std::string_view(".") : dirs.substr(0, colon);
-        std::string candidate = std::string(dir) + "/" + program;
+        std::string candidate(dir);
+        candidate += '/';
+        candidate += program;
         if (is_executable_file(candidate)) return candidate;
         if (colon == std::string_view::npos) return {};
         dirs.remove_prefix(colon + 1);
