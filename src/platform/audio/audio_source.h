@@ -1,19 +1,25 @@
 #pragma once
 // Audio sources: an object's voice (click sounds, the music player).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/fft_window.h"
 #include "platform/component.h"
 #include "platform/world.h"
 
 namespace hw {
 
-/// Plays one clip from an object. The source counts its plays; the playback clock and the sound
-/// itself belong to the audio service (without one, time() only moves when set).
+/// Plays one clip from an object. The source counts its plays; the audio service (Audio) moves
+/// its playback clock on by the unscaled frame time while it plays and analyses its sound (without
+/// a service, time() only moves when set and the spectrum is silent). At the end of its clip a
+/// looping source starts over, another one stops and rewinds.
 /// Plays on its own when `play_on_awake` is on and the object becomes active (also a copy made by
 /// instantiate); deactivating the object stops it.
 class AudioSource final : public Component {
@@ -31,14 +37,16 @@ public:
     /// Starts the clip at time() (0 after stop(), or where set_time put it); a playing clip
     /// starts again from the beginning. Counted also without a clip, which plays nothing.
     void play() {
-        if (playing_) time_ = 0.0f;
+        if (playing_) time_ = 0.0;
         playing_ = clip_ != nullptr;
         ++play_count_;
+        if (playing_ && attached())
+            if (Audio* audio = world().service<Audio>()) audio->on_source_played(*this);
     }
     /// Stops the clip and rewinds to 0.
     void stop() {
         playing_ = false;
-        time_ = 0.0f;
+        time_ = 0.0;
     }
     /// True while the clip plays.
     bool is_playing() const { return playing_; }
@@ -46,7 +54,46 @@ public:
     std::uint64_t play_count() const { return play_count_; }
 
     /// Playback position in the clip, seconds.
-    float time() const { return time_; }
+    float time() const { return static_cast<float>(time_); }
+    /// Playback position in double precision (what the spectrum analysis reads), seconds.
+    double precise_time() const { return time_; }
+    /// Number of times the clip played through to its end and stopped (a looping clip never does).
+    std::uint64_t end_count() const { return end_count_; }
+    /// Moves the playback clock on by `seconds` of real time while the clip plays; called by the
+    /// audio service once a frame. At the clip's end (when its length is known) a looping source
+    /// wraps around, another one stops, rewinds and counts an end. A stopped source, a negative or a
+    /// non-finite span changes nothing.
+    void advance(float seconds) {
+        if (!playing_ || !(seconds > 0.0f) || !std::isfinite(seconds)) return;
+        time_ += seconds;
+        const double length = clip_ ? clip_->length_seconds : 0.0;
+        if (length <= 0.0 || time_ < length) return;
+        if (loop_) {
+            time_ = std::fmod(time_, length);
+            return;
+        }
+        stop();
+        ++end_count_;
+    }
+
+    /// Fills `bins` with the magnitude spectrum of `channel` (0-based) of what plays now, lowest
+    /// frequency first, after weighting the samples with `window`. bins.size() is the number of
+    /// bins: a power of two from 64 to 8192, else a warning and all zeros. Bin k covers the
+    /// frequency k * rate / (2 * bins.size()). A stopped source, or one without samples, reads as
+    /// silence. The scaling is the audio service's (AudioService documents it); without an audio
+    /// service the spectrum is silent and one warning says so.
+    void get_spectrum_data(std::span<float> bins, int channel, FftWindow window) const {
+        if (Audio* audio = attached() ? world().service<Audio>() : nullptr) {
+            audio->spectrum(*this, bins, channel, window);
+            return;
+        }
+        std::fill(bins.begin(), bins.end(), 0.0f);
+        if (!warned_no_service_ && attached()) {
+            warned_no_service_ = true;
+            world().log().warning("audio source on \"" + game_object().name() +
+                                  "\": no audio service, the spectrum reads as silence");
+        }
+    }
     /// Moves the playback position; a negative or non-finite value is refused with a warning,
     /// a value past the clip's length is held at the length.
     void set_time(float seconds) {
@@ -96,14 +143,17 @@ public:
     }
 
 private:
+    bool attached() const { return handle_id().table != nullptr; }
     void warn(const std::string& what) {
         world().log().warning("audio source on \"" + game_object().name() + "\": " + what);
     }
 
     std::shared_ptr<const AudioClip> clip_;
-    float time_ = 0.0f;
+    double time_ = 0.0;
     float volume_ = 1.0f;
     std::uint64_t play_count_ = 0;
+    std::uint64_t end_count_ = 0;
+    mutable bool warned_no_service_ = false;
     bool playing_ = false;
     bool loop_ = false;
     bool play_on_awake_ = false;
