@@ -1,0 +1,28 @@
+#include "levels/timer.h"
+
+#include "levels/countdown_text.h"
+#include "platform/world.h"
+
+namespace hw {
+namespace {
+
+/// Below this many seconds the digits give way to the go objects and the playing screen.
+constexpr float kGoBelow = 1.0f;
+/// Below this many seconds the countdown's own object goes off.
+constexpr float kCountdownOffBelow = -1.0f;
+
+}  // namespace
+
+void timer::update() {
+    timeLeft -= world().delta_time();
+    startText->set_text(level_timers::countdown_text(timeLeft));
+    if (timeLeft < kGoBelow) {
+        gotext->set_active(true);
+        go->set_active(true);
+        adadtext->set_active(false);
+        if (timeLeft < kCountdownOffBelow) timer1->set_active(false);
+        asli->set_active(true);
+    }
+}
+
+}  // namespace hw
