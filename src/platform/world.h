@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -240,6 +241,7 @@ private:
     void on_hierarchy_changed(GameObject& object);
     void on_parent_changing(GameObject& object, GameObject* new_parent);
     void refresh_active(GameObject& object);
+    static void collect_activation_changes(GameObject& object, std::vector<std::pair<ObjectRef, bool>>& changed);
     void apply_activation(GameObject& object, bool active);
     void awake_script(Script& script);
     void set_ready(Script& script, bool ready);

@@ -238,3 +238,27 @@ TEST(FrameLoop, ExceptionInHookIsLoggedOnceAndTheGameGoesOn) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+/// Notes whether its child counts as active when it wakes.
+class ParentProbe final : public Script {
+public:
+    bool child_active_at_awake = false;
+    void awake() { child_active_at_awake = game_object().children().front()->active_in_hierarchy(); }
+};
+
+TEST(FrameLoop, ActivatingAParentMarksTheWholeTreeActiveBeforeAnyAwake) {
+    TestWorld t;
+    GameObject& parent = t.world.create_object("Parent");
+    GameObject& child = t.world.create_object("Child");
+    child.set_parent(&parent);
+    parent.set_active(false);
+    auto& probe = parent.add_script<ParentProbe>();
+    parent.set_active(true);
+    EXPECT_TRUE(probe.child_active_at_awake);
+}
+
+}  // namespace
+}  // namespace hw

@@ -291,16 +291,26 @@ void World::script_enabled_changed(Script& script) {
     set_ready(script, script.game_object().active_in_hierarchy_ && script.enabled_ && script.started_);
 }
 
-void World::refresh_active(GameObject& object) {
+void World::collect_activation_changes(GameObject& object, std::vector<std::pair<ObjectRef, bool>>& changed) {
     bool should = !object.template_space_ && !object.removed_ && object.active_self_ &&
                   (!object.parent_ || object.parent_->active_in_hierarchy_);
-    if (should != object.active_in_hierarchy_) apply_activation(object, should);
-    for (std::size_t i = 0; i < object.children_.size(); ++i)
-        refresh_active(*object.children_[i]);
+    if (should != object.active_in_hierarchy_) {
+        object.active_in_hierarchy_ = should;
+        changed.emplace_back(object.ref(), should);
+    }
+    for (GameObject* child : object.children_) collect_activation_changes(*child, changed);
+}
+
+void World::refresh_active(GameObject& object) {
+    std::vector<std::pair<ObjectRef, bool>> changed;
+    collect_activation_changes(object, changed);
+    for (auto& [ref, active] : changed) {
+        GameObject* target = ref.get();
+        if (target && target->active_in_hierarchy_ == active) apply_activation(*target, active);
+    }
 }
 
 void World::apply_activation(GameObject& object, bool active) {
-    object.active_in_hierarchy_ = active;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         auto* script = dynamic_cast<Script*>(object.components_[i].get());
         if (!script || !script->type_) continue;
