@@ -1,0 +1,38 @@
+#include "character/MobileSimpleRpgPlayerController.h"
+
+#include "character/on_foot_motion.h"
+#include "platform/input.h"
+#include "platform/world.h"
+
+namespace hw {
+
+namespace {
+
+using Motion = OnFootMotion<MobileSimpleRpgPlayerController>;
+
+}  // namespace
+
+void MobileSimpleRpgPlayerController::start() {
+    Motion::take_parts(*this);
+}
+
+void MobileSimpleRpgPlayerController::update() {
+    _animator->SetSpeed(_animation_speed);
+    Input& in = input(world());
+    if (_controllable && clickToMove && in.touch_count() > 0)
+        Motion::pick_destination(*this, in.touch(0).position);
+}
+
+void MobileSimpleRpgPlayerController::fixed_update() {
+    Motion::finish_step(*this, Motion::begin_step(*this));
+}
+
+void MobileSimpleRpgPlayerController::on_controller_collider_hit(ControllerColliderHit& hit) {
+    Motion::contact(*this, hit);
+}
+
+void MobileSimpleRpgPlayerController::FallingDamage(float fall_distance) {
+    world().log().info(fall_report_text(fall_distance));
+}
+
+}  // namespace hw
