@@ -5,14 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo_scene.h"
+#include "engine/audio/install_audio.h"
 #include "engine/core/log_sinks.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
+#include "engine/render/install_render.h"
+#include "engine/scene/scene_commands.h"
 #include "engine/settings/settings.h"
+#include "game_scripts.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
 
@@ -68,6 +74,25 @@ int play(const PlayOptions& options) {
     return 0;
 }
 
+/// Options of `harvelwind check`, `schema` and `dump`.
+struct SceneOptions {
+    std::vector<std::string> targets;
+    std::string scene;
+    std::string content = HARVELWIND_CONTENT_DIR;
+};
+
+/// A world for the scene commands: an in-memory progress store, every game script, the render
+/// and audio services; its log goes to stderr so that stdout holds only the command's output.
+std::unique_ptr<hw::World> tool_world() {
+    auto world =
+        std::make_unique<hw::World>(hw::TimeSettings{}, std::make_unique<hw::MemoryPreferenceStore>());
+    world->log().add_sink(std::make_shared<hw::StreamLogSink>(stderr));
+    hw::install_render(*world);
+    hw::install_audio(*world);
+    hw::register_game_scripts(world->scripts());
+    return world;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +108,37 @@ int main(int argc, char** argv) {
     play_command->add_option("--frame", options.frame, "seconds of real time per frame")
         ->check(CLI::PositiveNumber);
     play_command->add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
+
+    SceneOptions scene_options;
+    CLI::App* check_command = app.add_subcommand(
+        "check", "check scene, template and materials files (default: all bundled content)");
+    check_command->add_option("targets", scene_options.targets, "files or folders to check");
+    check_command->add_option("--content", scene_options.content, "the bundled content folder");
+    CLI::App* schema_command =
+        app.add_subcommand("schema", "print the JSON Schema of scene and template files");
+    CLI::App* dump_command = app.add_subcommand("dump", "load a scene and print it back in the scene format");
+    dump_command->add_option("scene", scene_options.scene, "a scene name of the build list, or a scene file")
+        ->required();
+    dump_command->add_option("--content", scene_options.content, "the content folder");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
+    }
+    const hw::LayerNames layers;
+    if (check_command->parsed()) {
+        auto world = tool_world();
+        return hw::check_command(*world, scene_options.targets, scene_options.content, layers, std::cout,
+                                 std::cerr);
+    }
+    if (schema_command->parsed()) {
+        auto world = tool_world();
+        return hw::schema_command(world->scripts(), layers, std::cout);
+    }
+    if (dump_command->parsed()) {
+        auto world = tool_world();
+        return hw::dump_command(*world, scene_options.scene, scene_options.content, layers, std::cout,
+                                std::cerr);
     }
     return play(options);
 }

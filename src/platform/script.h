@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/component.h"
+#include "platform/field_visitor.h"
 #include "platform/game_object.h"
 #include "platform/script_type.h"
 #include "platform/sequence.h"
@@ -112,7 +113,26 @@ concept HasFields = requires(T& t, FieldAddressCollector& v) {
     t.fields(v);
 };
 
+/// The RequiredComponent entries of a Requires<...> list.
+template <class List>
+struct RequiredList;
+template <class... Components>
+struct RequiredList<Requires<Components...>> {
+    static std::vector<RequiredComponent> entries() {
+        static_assert((std::is_base_of_v<Component, Components> && ...), "Requires<> lists components");
+        return {RequiredComponent{typeid(Components), [](const Component& c) {
+                                      return dynamic_cast<const Components*>(&c) != nullptr;
+                                  }}...};
+    }
+};
+
 }  // namespace detail
+
+inline std::unique_ptr<Script> ScriptType::make_script() const {
+    std::unique_ptr<Script> script = create();
+    script->type_ = this;
+    return script;
+}
 
 template <class T>
 ScriptType ScriptType::make(std::string name) {
@@ -131,6 +151,14 @@ ScriptType ScriptType::make(std::string name) {
             static_cast<T&>(to).fields(copier);
         }
     };
+    type.visit_fields = [](Script& script, FieldVisitor& visitor) {
+        if constexpr (detail::HasFields<T>) {
+            detail::FieldDispatcher dispatcher{visitor};
+            static_cast<T&>(script).fields(dispatcher);
+        }
+    };
+    if constexpr (requires { typename T::RequiredComponents; })
+        type.required_components = detail::RequiredList<typename T::RequiredComponents>::entries();
     if constexpr (requires(T & t) { t.awake(); }) type.awake = [](Script& s) { static_cast<T&>(s).awake(); };
     if constexpr (requires(T & t) { t.start(); }) type.start = [](Script& s) { static_cast<T&>(s).start(); };
     if constexpr (requires(T & t) { t.update(); })

@@ -1,6 +1,7 @@
 #pragma once
-// Compile-time description of a script class: its name, factory, field copier and the hooks
-// it declares, one function pointer per hook (null when the class does not declare it).
+// Compile-time description of a script class: its name, factory, field copier, field visitor,
+// the components it needs beside it, and the hooks it declares, one function pointer per hook
+// (null when the class does not declare it).
 
 #include <memory>
 #include <string>
@@ -13,6 +14,19 @@
 namespace hw {
 
 class Script;
+class FieldVisitor;
+
+/// Declares the components a script needs on its own object, checked when a scene file puts the
+/// script on an object: `using RequiredComponents = hw::Requires<CharacterController>;` inside
+/// the script class.
+template <class... Components>
+struct Requires {};
+
+/// One component a script class needs on its object.
+struct RequiredComponent {
+    std::type_index type = typeid(void);               ///< the component type asked for
+    bool (*satisfied_by)(const Component&) = nullptr;  ///< true for a component of that type
+};
 
 /// Lifecycle and event hooks a script may declare, for error lines and dispatch.
 enum class Hook {
@@ -40,6 +54,11 @@ struct ScriptType {
     std::type_index type = typeid(void);
     std::unique_ptr<Script> (*create)() = nullptr;
     void (*copy_fields)(const Script& from, Script& to, const CloneContext& context) = nullptr;
+    /// Runs the class's `fields` visitor on `script` (of this class) with each field passed to
+    /// the FieldVisitor overload of its C++ type; visits nothing for a class without fields.
+    void (*visit_fields)(Script& script, FieldVisitor& visitor) = nullptr;
+    /// Components the class needs on its own object (see Requires).
+    std::vector<RequiredComponent> required_components;
 
     void (*awake)(Script&) = nullptr;
     void (*start)(Script&) = nullptr;
@@ -54,6 +73,9 @@ struct ScriptType {
 
     /// True when the class has a start, update or fixed_update hook (it must be started).
     bool needs_start() const { return start || update || fixed_update; }
+    /// A new script of this class, not attached, that knows this entry as its type: attach it
+    /// with GameObject::attach. The entry must outlive the script (registry entries do).
+    std::unique_ptr<Script> make_script() const;
 
     /// Describes script class T under `name`: detects the hooks T declares.
     template <class T>

@@ -1,0 +1,72 @@
+#pragma once
+// Checks a compiled scene without building it: every field and setting value, every reference,
+// asset and template, and the components each script needs.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/field_reader.h"
+#include "engine/scene/scene_assets.h"
+#include "engine/scene/scene_model.h"
+#include "platform/world.h"
+
+namespace hw {
+
+/// Reads every value of a model into throw-away copies (detached scripts, settings records) and
+/// reports what would go wrong. Templates the model names are compiled and checked too, once
+/// each. `world` (may be null) supplies templates and materials that already exist. One checker
+/// serves one check.
+class SceneChecker final : public ReadContext {
+public:
+    SceneChecker(SceneLibrary& library, const SceneAssets& assets, const World* world, ProblemList& problems);
+    ~SceneChecker() override;
+
+    /// Checks `model` and every template it refers to or places.
+    void check(const SceneModel& model);
+    /// Checks template `name` by itself (its file and the templates it names).
+    void check_template(const std::string& name);
+
+    void problem(std::size_t offset, const std::string& path, std::string message) override;
+    const LayerNames& layer_names() const override { return library_.layers(); }
+    void resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
+                        ObjectRef& out) override;
+    void resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
+                           const ComponentRefField& out) override;
+    void resolve_material(const std::string& name, const JsonValue& at, const std::string& path,
+                          std::shared_ptr<Material>& out) override;
+    void resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
+                      std::shared_ptr<const AudioClip>& out) override;
+
+private:
+    void check_model(const SceneModel& model);
+    void check_node(const ObjectNode& node);
+    void check_component(const ComponentEntry& entry);
+    void check_script(const ScriptEntry& entry, const ObjectNode& node);
+    void drain_templates();
+    /// The one object `path` names in the current scope, or nullptr after a problem.
+    const ObjectNode* single_target(const std::string& name, const JsonValue& at, const std::string& path);
+    /// True when template `name` exists (in the world or as a file); queues its file for checking.
+    bool need_template(const std::string& name, const JsonValue& at, const std::string& path);
+    /// The detached components and scripts that `node` will carry, in attach order.
+    std::vector<const Component*> prototypes_of(const ObjectNode& node);
+    const Script& script_prototype(const ScriptType& type);
+
+    SceneLibrary& library_;
+    const SceneAssets& assets_;
+    const World* world_;
+    ProblemList& problems_;
+    const SceneFile* file_ = nullptr;
+    const SceneScope* scope_ = nullptr;
+    std::map<std::string, std::unique_ptr<SceneModel>> templates_;
+    std::set<std::string> queued_;
+    std::vector<std::string> pending_;
+    std::map<const ScriptType*, std::unique_ptr<Script>> script_prototypes_;
+};
+
+/// The text of a template reference ("template \"Cone\"") for messages.
+std::string template_text(const std::string& name);
+
+}  // namespace hw

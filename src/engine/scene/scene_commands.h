@@ -1,0 +1,36 @@
+#pragma once
+// The developer commands on scene files: check, schema and dump.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/layer_names.h"
+#include "platform/world.h"
+
+namespace hw {
+
+/// `harvelwind check [FILES or DIRS]`: checks every scene file, template file and materials file
+/// named (a folder stands for the .json files in and below it; nothing named stands for the whole
+/// of `bundled_content`) against the script classes and services of `world`, which it does not
+/// change. A file under a "scenes" or "templates" folder belongs to the content folder above it;
+/// any other file is checked as a scene with the templates of `bundled_content`. Prints every
+/// problem, one per line, then a count, and returns 1; prints one summary line and returns 0 when
+/// there is none; returns 2 (message on `err`) when a target does not exist.
+int check_command(World& world, const std::vector<std::string>& targets,
+                  const std::filesystem::path& bundled_content, const LayerNames& layers, std::ostream& out,
+                  std::ostream& err);
+
+/// `harvelwind schema`: prints the JSON Schema of scene and template files for the script classes
+/// of `registry`. Returns 0.
+int schema_command(const ScriptRegistry& registry, const LayerNames& layers, std::ostream& out);
+
+/// `harvelwind dump SCENE`: loads scene `scene` (a build-list name of `content`, or a scene
+/// file) into `world` (which should hold no scene) and prints it back in the scene format, as
+/// it stands before any script ran. Problems of the file go to `err` and return 1; references
+/// the format cannot hold are listed on `err` as warnings.
+int dump_command(World& world, const std::string& scene, const std::filesystem::path& content,
+                 const LayerNames& layers, std::ostream& out, std::ostream& err);
+
+}  // namespace hw

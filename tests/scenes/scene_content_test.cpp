@@ -1,0 +1,102 @@
+// The bundled content and the documented example against the game's own scripts: `check` finds
+// no problem, the schema accepts every file, and the example of docs/scene-format.md loads.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../apps/harvelwind/game_scripts.h"
+#include "engine/audio/install_audio.h"
+#include "engine/json_schema_check.h"
+#include "engine/render/install_render.h"
+#include "engine/scene/content_files.h"
+#include "engine/scene/file_scene_source.h"
+#include "engine/scene/scene_commands.h"
+#include "engine/scene/scene_schema.h"
+#include "support/test_world.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = HARVELWIND_SOURCE_DIR;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+/// A test world that knows every script of the game.
+struct GameWorld {
+    GameWorld() {
+        install_render(t.world);
+        install_audio(t.world);
+        register_game_scripts(t.world.scripts());
+    }
+    testing::TestWorld t;
+};
+
+TEST(SceneContent, CheckFindsNoProblemInTheBundledContent) {
+    GameWorld game;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(check_command(game.t.world, {}, kSource / "content", LayerNames{}, out, err), 0) << out.str();
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(SceneContent, TheSchemaAcceptsEveryBundledSceneAndTemplate) {
+    GameWorld game;
+    const JsonValue schema = scene_schema(game.t.world.scripts(), LayerNames{});
+    testing::SchemaCheck check(schema);
+    for (const char* folder : {"scenes", "templates"}) {
+        std::error_code code;
+        for (fs::directory_iterator it(kSource / "content" / folder, code), end; !code && it != end;
+             it.increment(code)) {
+            if (it->path().extension() != ".json") continue;
+            JsonParseResult parsed = parse_json(read_file(it->path()));
+            ASSERT_TRUE(parsed.ok()) << it->path();
+            std::vector<std::string> failures;
+            EXPECT_TRUE(check.valid(*parsed.value, failures))
+                << it->path() << ::testing::PrintToString(failures);
+        }
+    }
+}
+
+TEST(SceneContent, TheDocumentedExampleLoadsWithTheGamesScripts) {
+    const std::string doc = read_file(kSource / "docs/scene-format.md");
+    const std::regex block("```json\\n([\\s\\S]*?)```");
+    std::vector<std::string> blocks;
+    for (std::sregex_iterator it(doc.begin(), doc.end(), block), end; it != end; ++it)
+        blocks.push_back((*it)[1].str());
+    ASSERT_GE(blocks.size(), 3u);
+    auto files = std::make_shared<MemoryContentFiles>();
+    files->put("scenes/parking1.json", blocks[0]);
+    files->put("templates/Cone.json", blocks[1]);
+    files->put("materials.json", blocks[2]);
+    GameWorld game;
+    auto source = std::make_shared<FileSceneSource>(files);
+    game.t.world.add_scene_source(source);
+    game.t.world.set_build_list({"parking1"});
+    game.t.world.load_scene("parking1");
+    game.t.frames(1);
+    EXPECT_EQ(game.t.world.scene_name(), "parking1") << ::testing::PrintToString(game.t.log->texts());
+    EXPECT_NE(game.t.world.find("Cone 1/Tip"), nullptr);
+    const JsonValue schema = scene_schema(game.t.world.scripts(), LayerNames{});
+    testing::SchemaCheck check(schema);
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::vector<std::string> failures;
+        EXPECT_TRUE(check.valid(*parse_json(blocks[i]).value, failures))
+            << ::testing::PrintToString(failures);
+    }
+}
+
+}  // namespace
+}  // namespace hw
