@@ -12,13 +12,19 @@
 
 #include "demo_scene.h"
 #include "engine/audio/install_audio.h"
+#include "engine/audio/music_demo.h"
 #include "engine/core/log_sinks.h"
+#include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
 #include "engine/render/install_render.h"
 #include "engine/scene/scene_commands.h"
 #include "engine/settings/settings.h"
 #include "game_scripts.h"
+#include "label_narrator.h"
+#include "music/music_visulizer.h"
+#include "music/now_playing.h"
+#include "on_foot_demo.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
 
@@ -30,8 +36,33 @@ struct PlayOptions {
     bool fresh = false;
     float seconds = 6.0f;
     float frame = 1.0f / 60.0f;
+    std::string scene;
     std::string settings_path = HARVELWIND_CONTENT_DIR "/settings.toml";
 };
+
+/// Prints what the progress store holds for the player: coins, cars, unlocks, rewards.
+void print_progress(const hw::PreferenceStore& prefs) {
+    namespace progress = hw::progress;
+    std::printf("-- progress store\n");
+    std::printf("   coins: %d\n", progress::coins(prefs));
+    std::printf("   selected car: %d\n", progress::selected_car(prefs));
+    std::string owned;
+    for (int car = 0; car < 32; ++car)
+        if (progress::is_owned(prefs, car)) owned += (owned.empty() ? "" : ", ") + std::to_string(car);
+    std::printf("   owned cars: %s\n", owned.empty() ? "none" : owned.c_str());
+    std::string levels;
+    for (int n = 1; n <= 20; ++n)
+        if (progress::is_unlocked(prefs, progress::level_key(n)))
+            levels += (levels.empty() ? "" : ", ") + std::to_string(n);
+    std::printf("   unlocked levels: %s\n", levels.empty() ? "none" : levels.c_str());
+    std::string parking = "1";
+    for (int n = 2; n <= 10; ++n)
+        if (progress::is_parking_open(prefs, n)) parking += ", " + std::to_string(n);
+    std::printf("   open parking levels: %s\n", parking.c_str());
+    std::printf("   rating reward paid: %s, social reward paid: %s\n",
+                progress::int_flag(prefs, progress::kRatingRewardKey) ? "yes" : "no",
+                progress::int_flag(prefs, progress::kSocialRewardKey) ? "yes" : "no");
+}
 
 int play(const PlayOptions& options) {
     hw::SettingsResult settings = hw::load_settings(options.settings_path);
@@ -63,13 +94,24 @@ int play(const PlayOptions& options) {
     hw::World world(settings.settings.time, std::move(store));
     world.log().add_sink(std::make_shared<hw::StreamLogSink>(stdout));
     world.set_build_list(settings.settings.build_list);
+    hw::install_services(world, settings.settings);
+    hw::register_game_scripts(world.scripts());
     hw::register_demo_scene(world);
-    world.load_scene(0);
+    hw::register_on_foot_demo(world);
+    hw::add_music_scene<hw::MusicVisulizer, hw::NowPlaying>(
+        world, HARVELWIND_CONTENT_DIR "/audio/harvelwind-drive.wav");
+    if (options.scene.empty())
+        world.load_scene(0);
+    else
+        world.load_scene(options.scene);
+    world.step(0.0f);
+    if (world.scene_index() < 0) return 2;
+    if (world.scene_name() == "music") hw::narrate_label(world, "Canvas/NowPlaying");
     world.run_for(options.seconds, options.frame);
 
-    std::printf("-- progress: %d coins after %.2f s of game time in %llu frames\n",
-                hw::progress::coins(world.prefs()), world.time(),
-                static_cast<unsigned long long>(world.frame_count()));
+    std::printf("-- played \"%s\": %.2f s of game time in %llu frames\n", world.scene_name().c_str(),
+                world.time(), static_cast<unsigned long long>(world.frame_count()));
+    print_progress(world.prefs());
     if (!fresh_dir.empty()) std::filesystem::remove_all(fresh_dir);
     return 0;
 }
@@ -108,6 +150,9 @@ int main(int argc, char** argv) {
     play_command->add_option("--frame", options.frame, "seconds of real time per frame")
         ->check(CLI::PositiveNumber);
     play_command->add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
+    play_command->add_option(
+        "--scene", options.scene,
+        "scene of the build list to play (default: the first: demo; also on-foot, music)");
 
     SceneOptions scene_options;
     CLI::App* check_command = app.add_subcommand(

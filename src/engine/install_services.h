@@ -8,8 +8,8 @@ namespace hw {
 
 /// How the world talks to the outside.
 struct ServiceOptions {
-    bool headless = true;        ///< record web addresses instead of opening them
-    bool simulated_ads = true;   ///< the local simulated ad network (false: none installed)
+    bool headless = true;       ///< record web addresses instead of opening them
+    bool simulated_ads = true;  ///< the local simulated ad network (false: none installed)
 };
 
 /// Installs input, interface, render, physics, animation, audio, the ad network, the application

@@ -141,21 +141,37 @@ public:
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
+    /// A bool field.
     virtual void visit(std::string_view name, bool& value) = 0;
+    /// An int field.
     virtual void visit(std::string_view name, int& value) = 0;
+    /// A float field.
     virtual void visit(std::string_view name, float& value) = 0;
+    /// A text field (UTF-8).
     virtual void visit(std::string_view name, std::string& value) = 0;
+    /// A Vector2 field.
     virtual void visit(std::string_view name, Vector2& value) = 0;
+    /// A Vector3 field.
     virtual void visit(std::string_view name, Vector3& value) = 0;
+    /// A Quaternion field.
     virtual void visit(std::string_view name, Quaternion& value) = 0;
+    /// A Color field.
     virtual void visit(std::string_view name, Color& value) = 0;
+    /// A LayerMask field.
     virtual void visit(std::string_view name, LayerMask& value) = 0;
+    /// A Gradient field.
     virtual void visit(std::string_view name, Gradient& value) = 0;
+    /// An object reference (scene object or template).
     virtual void visit(std::string_view name, ObjectRef& value) = 0;
+    /// A Ref<T> field (a component or a script).
     virtual void visit(std::string_view name, const ComponentRefField& value) = 0;
+    /// An enumeration with a name table.
     virtual void visit(std::string_view name, const EnumField& value) = 0;
+    /// A material asset.
     virtual void visit(std::string_view name, std::shared_ptr<Material>& value) = 0;
+    /// An audio clip asset.
     virtual void visit(std::string_view name, std::shared_ptr<const AudioClip>& value) = 0;
+    /// A std::vector of any field type.
     virtual void visit(std::string_view name, FieldList& value) = 0;
     /// A field whose type scene files cannot hold; `cpp_type` is its implementation type name.
     virtual void visit_unsupported(std::string_view name, std::string_view cpp_type) = 0;
@@ -180,6 +196,7 @@ void dispatch_field(FieldVisitor& visitor, std::string_view name, F& field);
 template <class E>
 class VectorFieldList final : public FieldList {
 public:
+    /// A view of `list`, which outlives it.
     explicit VectorFieldList(std::vector<E>& list) : list_(list) {}
     std::size_t size() const override { return list_.size(); }
     void resize(std::size_t count) override { list_.resize(count); }

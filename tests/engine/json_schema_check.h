@@ -17,6 +17,7 @@ namespace hw::testing {
 /// Checks documents against one schema; collects the paths where they fail.
 class SchemaCheck {
 public:
+    /// A checker of `root`, which outlives it.
     explicit SchemaCheck(const JsonValue& root) : root_(root) {}
 
     /// True when `value` is valid; `failures` lists where it is not (with the keyword).

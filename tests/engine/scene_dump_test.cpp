@@ -220,9 +220,11 @@ TEST(SceneDump, WhatTheFormatCannotHoldIsReported) {
     const JsonValue dumped = dump_scene(t.world, LayerNames{}, problems);
     EXPECT_EQ(problems.lines(),
               (std::vector<std::string>{
-                  "dump: objects[2]: a scene_test::(anonymous namespace)::Beacon has no place in scene files; left out",
+                  "dump: objects[2]: a scene_test::(anonymous namespace)::Beacon has no place in scene "
+                  "files; left out",
                   "dump: objects[2].scripts[0].other: 2 objects have the path \"Twin\"; written as that path",
-                  "dump: objects[2].scripts[0].others[0]: the reference is to an object inside a template; written as "
+                  "dump: objects[2].scripts[0].others[0]: the reference is to an object inside a template; "
+                  "written as "
                   "null",
                   "dump: objects[2].scripts[1]: the script class " + std::string(typeid(Walker).name()) +
                       " is not registered under a name scene files can use"}));

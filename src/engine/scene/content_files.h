@@ -36,7 +36,9 @@ public:
 /// Content files under a folder on disk.
 class DiskContentFiles final : public ContentFiles {
 public:
+    /// Files under `root`.
     explicit DiskContentFiles(std::filesystem::path root) : root_(std::move(root)) {}
+    /// ContentFiles, on disk.
     std::optional<std::string> read(const std::string& relative, std::size_t max_bytes,
                                     std::string& error) const override;
     bool exists(const std::string& relative) const override;
@@ -52,11 +54,13 @@ private:
 /// (`harvelwind check some/where/level.json`); those are named by their real path in messages.
 class OverlayContentFiles final : public ContentFiles {
 public:
+    /// The files of `base`, until `map` adds others.
     explicit OverlayContentFiles(std::shared_ptr<const ContentFiles> base) : base_(std::move(base)) {}
     /// Makes `relative` read the file at `path`.
     void map(std::string relative, std::filesystem::path path) {
         mapped_[std::move(relative)] = std::move(path);
     }
+    /// ContentFiles, the mapped files first.
     std::optional<std::string> read(const std::string& relative, std::size_t max_bytes,
                                     std::string& error) const override;
     bool exists(const std::string& relative) const override;
@@ -73,6 +77,7 @@ class MemoryContentFiles final : public ContentFiles {
 public:
     /// Adds or replaces a file.
     void put(std::string relative, std::string bytes) { files_[std::move(relative)] = std::move(bytes); }
+    /// ContentFiles, in memory.
     std::optional<std::string> read(const std::string& relative, std::size_t max_bytes,
                                     std::string& error) const override;
     bool exists(const std::string& relative) const override { return files_.count(relative) != 0; }

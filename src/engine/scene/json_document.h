@@ -32,21 +32,30 @@ struct JsonValue {
     const JsonValue* find(std::string_view key) const;
     /// True for a null value.
     bool is_null() const { return kind == Kind::kNull; }
+    /// True for an object.
     bool is_object() const { return kind == Kind::kObject; }
+    /// True for a list.
     bool is_array() const { return kind == Kind::kArray; }
+    /// True for a string.
     bool is_string() const { return kind == Kind::kString; }
+    /// True for a number.
     bool is_number() const { return kind == Kind::kNumber; }
+    /// True for true or false.
     bool is_bool() const { return kind == Kind::kBool; }
 
     /// Builders for documents made in code (dumps, schemas); offsets stay 0.
     static JsonValue null_value();
+    /// true or false.
     static JsonValue of_bool(bool value);
+    /// A string (UTF-8).
     static JsonValue of_string(std::string value);
     /// A number from a float, written in the shortest form that reads back as the same float.
     static JsonValue of_float(float value);
     /// A whole number.
     static JsonValue of_int(std::int64_t value);
+    /// An empty list.
     static JsonValue array();
+    /// An empty object.
     static JsonValue object();
     /// Appends a member to an object (no check for duplicates); returns the new value.
     JsonValue& add(std::string key, JsonValue value);
@@ -78,6 +87,7 @@ struct TextPosition {
 /// outlive it.
 class LineIndex {
 public:
+    /// An index of the lines of `text`.
     explicit LineIndex(std::string_view text);
     /// The position of byte `offset` (an offset past the end is the end of the text).
     TextPosition position(std::size_t offset) const;
@@ -92,6 +102,7 @@ struct JsonParseResult {
     std::optional<JsonValue> value;
     std::size_t error_offset = 0;
     std::string error;
+    /// True when the text parsed.
     bool ok() const { return value.has_value(); }
 };
 

@@ -30,14 +30,20 @@ public:
     /// Template roots this builder created, for removal after a failed load.
     const std::vector<ObjectRef>& created_templates() const { return created_templates_; }
 
+    /// Records a problem in the file being read.
     void problem(std::size_t offset, const std::string& path, std::string message) override;
+    /// The layer names of the library.
     const LayerNames& layer_names() const override { return library_.layers(); }
+    /// Finds an object reference in the scope of the entry being read.
     void resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
                         ObjectRef& out) override;
+    /// Finds a component reference (the first component of the field's type).
     void resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
                            const ComponentRefField& out) override;
+    /// Finds a material in the world's Assets, then in the bundled library.
     void resolve_material(const std::string& name, const JsonValue& at, const std::string& path,
                           std::shared_ptr<Material>& out) override;
+    /// Finds an audio clip.
     void resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                       std::shared_ptr<const AudioClip>& out) override;
 

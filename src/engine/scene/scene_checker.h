@@ -29,14 +29,20 @@ public:
     /// Checks template `name` by itself (its file and the templates it names).
     void check_template(const std::string& name);
 
+    /// Records a problem in the file being read.
     void problem(std::size_t offset, const std::string& path, std::string message) override;
+    /// The layer names of the library.
     const LayerNames& layer_names() const override { return library_.layers(); }
+    /// Checks an object reference in the scope of the entry being read.
     void resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
                         ObjectRef& out) override;
+    /// Checks a component reference (the first component of the field's type).
     void resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
                            const ComponentRefField& out) override;
+    /// Checks a material in the world's Assets, then in the bundled library.
     void resolve_material(const std::string& name, const JsonValue& at, const std::string& path,
                           std::shared_ptr<Material>& out) override;
+    /// Checks an audio clip.
     void resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                       std::shared_ptr<const AudioClip>& out) override;
 

@@ -22,7 +22,8 @@ const std::vector<const ObjectNode*>& named(const NameIndex& index, std::string_
 std::vector<const ObjectNode*> find_in_scope(const SceneScope& scope, std::string_view path) {
     if (!scope.root_index.built) {
         for (const ObjectNode* root : scope.roots)
-            scope.root_index.by_name[root->own_scope == &scope ? root->template_name : root->name].push_back(root);
+            scope.root_index.by_name[root->own_scope == &scope ? root->template_name : root->name].push_back(
+                root);
         scope.root_index.built = true;
     }
     std::vector<const ObjectNode*> current;

@@ -138,8 +138,11 @@ public:
     /// True when template `name` has a file (sound or not).
     bool template_exists(std::string_view name) const;
 
+    /// The script classes files may name.
     const ScriptRegistry& registry() const { return registry_; }
+    /// The layer names.
     const LayerNames& layers() const { return layers_; }
+    /// The content files read.
     const ContentFiles& files() const { return files_; }
 
 private:
