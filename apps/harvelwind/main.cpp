@@ -18,6 +18,7 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
 #include "engine/render/install_render.h"
+#include "engine/scene/file_scene_source.h"
 #include "engine/scene/scene_commands.h"
 #include "engine/settings/settings.h"
 #include "game_scripts.h"
@@ -96,6 +97,12 @@ int play(const PlayOptions& options) {
     world.set_build_list(settings.settings.build_list);
     hw::install_services(world, settings.settings);
     hw::register_game_scripts(world.scripts());
+    {
+        hw::FileSceneOptions scene_files;
+        scene_files.audio_root = HARVELWIND_CONTENT_DIR;
+        world.add_scene_source(std::make_shared<hw::FileSceneSource>(
+            std::make_shared<hw::DiskContentFiles>(HARVELWIND_CONTENT_DIR), scene_files));
+    }
     hw::register_demo_scene(world);
     hw::register_on_foot_demo(world);
     hw::add_music_scene<hw::MusicVisulizer, hw::NowPlaying>(
