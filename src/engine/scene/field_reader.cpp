@@ -288,9 +288,9 @@ void ValueReader::visit(std::string_view, Gradient& value) {
     value = std::move(read);
 }
 
-bool ValueReader::read_ref(RefSpec& spec) {
+bool ValueReader::read_ref(RefSpec& ref_spec) {
     if (value_.is_null()) {
-        spec.kind = RefSpec::Kind::kNone;
+        ref_spec.kind = RefSpec::Kind::kNone;
         return true;
     }
     if (value_.is_string()) {
@@ -298,14 +298,14 @@ bool ValueReader::read_ref(RefSpec& spec) {
             report(value_.offset, path_, "an object path is never empty (write null for none)");
             return false;
         }
-        spec.kind = RefSpec::Kind::kPath;
-        spec.name = value_.text;
+        ref_spec.kind = RefSpec::Kind::kPath;
+        ref_spec.name = value_.text;
         return true;
     }
     if (value_.is_object() && value_.members.size() == 1 && value_.members[0].key == "template" &&
         value_.members[0].value.is_string()) {
-        spec.kind = RefSpec::Kind::kTemplate;
-        spec.name = value_.members[0].value.text;
+        ref_spec.kind = RefSpec::Kind::kTemplate;
+        ref_spec.name = value_.members[0].value.text;
         return true;
     }
     fail("an object path, {\"template\": name} or null");
@@ -313,23 +313,23 @@ bool ValueReader::read_ref(RefSpec& spec) {
 }
 
 void ValueReader::visit(std::string_view, ObjectRef& value) {
-    RefSpec spec;
-    if (!read_ref(spec)) return;
-    if (spec.kind == RefSpec::Kind::kNone) {
+    RefSpec ref_spec;
+    if (!read_ref(ref_spec)) return;
+    if (ref_spec.kind == RefSpec::Kind::kNone) {
         value = ObjectRef();
         return;
     }
-    context_.resolve_object(spec, value_, path_, value);
+    context_.resolve_object(ref_spec, value_, path_, value);
 }
 
 void ValueReader::visit(std::string_view, const ComponentRefField& value) {
-    RefSpec spec;
-    if (!read_ref(spec)) return;
-    if (spec.kind == RefSpec::Kind::kNone) {
+    RefSpec ref_spec;
+    if (!read_ref(ref_spec)) return;
+    if (ref_spec.kind == RefSpec::Kind::kNone) {
         value.set(nullptr);
         return;
     }
-    context_.resolve_component(spec, value_, path_, value);
+    context_.resolve_component(ref_spec, value_, path_, value);
 }
 
 void ValueReader::visit(std::string_view, const EnumField& value) {

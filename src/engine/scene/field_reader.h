@@ -29,11 +29,11 @@ public:
     virtual void problem(std::size_t offset, const std::string& path, std::string message) = 0;
     /// Names of the physics layers.
     virtual const LayerNames& layer_names() const = 0;
-    /// Resolves an object reference (`spec` is not kNone); assigns `out` when building.
-    virtual void resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
+    /// Resolves an object reference (`ref_spec` is not kNone); assigns `out` when building.
+    virtual void resolve_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                                 ObjectRef& out) = 0;
-    /// Resolves a component reference (`spec` is not kNone); assigns `out` when building.
-    virtual void resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
+    /// Resolves a component reference (`ref_spec` is not kNone); assigns `out` when building.
+    virtual void resolve_component(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                                    const ComponentRefField& out) = 0;
     /// Resolves a material asset by name; assigns `out` when building.
     virtual void resolve_material(const std::string& name, const JsonValue& at, const std::string& path,
@@ -75,7 +75,7 @@ public:
 private:
     void report(std::size_t offset, const std::string& path, std::string message);
     void fail(std::string expected);
-    bool read_ref(RefSpec& spec);
+    bool read_ref(RefSpec& ref_spec);
 
     const JsonValue& value_;
     std::string path_;

@@ -124,29 +124,29 @@ GameObject* SceneBuilder::template_object(const std::string& name, const JsonVal
     return built_[it->second->roots.front().get()];
 }
 
-GameObject* SceneBuilder::target_object(const RefSpec& spec, const JsonValue& at, const std::string& path) {
-    if (spec.kind == RefSpec::Kind::kTemplate) return template_object(spec.name, at, path);
-    if (spec.kind != RefSpec::Kind::kPath || !scope_) return nullptr;
-    const std::vector<const ObjectNode*> found = find_in_scope(*scope_, spec.name);
+GameObject* SceneBuilder::target_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path) {
+    if (ref_spec.kind == RefSpec::Kind::kTemplate) return template_object(ref_spec.name, at, path);
+    if (ref_spec.kind != RefSpec::Kind::kPath || !scope_) return nullptr;
+    const std::vector<const ObjectNode*> found = find_in_scope(*scope_, ref_spec.name);
     if (found.size() != 1) {
         problem(at.offset, path,
                 found.empty()
-                    ? "no object named \"" + spec.name + "\""
-                    : std::to_string(found.size()) + " objects have the path \"" + spec.name + "\"");
+                    ? "no object named \"" + ref_spec.name + "\""
+                    : std::to_string(found.size()) + " objects have the path \"" + ref_spec.name + "\"");
         return nullptr;
     }
     auto it = built_.find(found.front());
     return it == built_.end() ? nullptr : it->second;
 }
 
-void SceneBuilder::resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
+void SceneBuilder::resolve_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                                   ObjectRef& out) {
-    if (GameObject* target = target_object(spec, at, path)) out = ObjectRef(target);
+    if (GameObject* target = target_object(ref_spec, at, path)) out = ObjectRef(target);
 }
 
-void SceneBuilder::resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
+void SceneBuilder::resolve_component(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                                      const ComponentRefField& out) {
-    GameObject* target = target_object(spec, at, path);
+    GameObject* target = target_object(ref_spec, at, path);
     if (!target) return;
     for (const auto& component : target->components())
         if (out.accepts(*component)) {
@@ -154,7 +154,7 @@ void SceneBuilder::resolve_component(const RefSpec& spec, const JsonValue& at, c
             return;
         }
     problem(at.offset, path,
-            "\"" + spec.name + "\" has no " + component_type_name(out.target_type(), library_.registry()));
+            "\"" + ref_spec.name + "\" has no " + component_type_name(out.target_type(), library_.registry()));
 }
 
 std::shared_ptr<Material> SceneBuilder::material(const std::string& name) {

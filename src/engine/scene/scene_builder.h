@@ -35,10 +35,10 @@ public:
     /// The layer names of the library.
     const LayerNames& layer_names() const override { return library_.layers(); }
     /// Finds an object reference in the scope of the entry being read.
-    void resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
+    void resolve_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                         ObjectRef& out) override;
     /// Finds a component reference (the first component of the field's type).
-    void resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
+    void resolve_component(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                            const ComponentRefField& out) override;
     /// Finds a material in the world's Assets, then in the bundled library.
     void resolve_material(const std::string& name, const JsonValue& at, const std::string& path,
@@ -65,7 +65,7 @@ private:
     void create(const ObjectNode& node, GameObject* parent, bool template_space, Pending& pending);
     void fill(const Pending& pending);
     void read_settings(const ComponentEntry& entry, Component& component);
-    GameObject* target_object(const RefSpec& spec, const JsonValue& at, const std::string& path);
+    GameObject* target_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path);
     GameObject* template_object(const std::string& name, const JsonValue& at, const std::string& path);
     std::shared_ptr<Material> material(const std::string& name);
 

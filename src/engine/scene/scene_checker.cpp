@@ -180,41 +180,41 @@ std::vector<const Component*> SceneChecker::prototypes_of(const ObjectNode& node
     return carried;
 }
 
-void SceneChecker::resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
+void SceneChecker::resolve_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                                   ObjectRef&) {
-    if (spec.kind == RefSpec::Kind::kPath)
-        single_target(spec.name, at, path);
-    else if (spec.kind == RefSpec::Kind::kTemplate)
-        need_template(spec.name, at, path);
+    if (ref_spec.kind == RefSpec::Kind::kPath)
+        single_target(ref_spec.name, at, path);
+    else if (ref_spec.kind == RefSpec::Kind::kTemplate)
+        need_template(ref_spec.name, at, path);
 }
 
-void SceneChecker::resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
+void SceneChecker::resolve_component(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                                      const ComponentRefField& out) {
     const std::string wanted = component_type_name(out.target_type(), library_.registry());
-    if (spec.kind == RefSpec::Kind::kPath) {
-        const ObjectNode* node = single_target(spec.name, at, path);
+    if (ref_spec.kind == RefSpec::Kind::kPath) {
+        const ObjectNode* node = single_target(ref_spec.name, at, path);
         if (!node) return;
         for (const Component* component : prototypes_of(*node))
             if (out.accepts(*component)) return;
-        problem(at.offset, path, "\"" + spec.name + "\" has no " + wanted);
+        problem(at.offset, path, "\"" + ref_spec.name + "\" has no " + wanted);
         return;
     }
-    if (spec.kind != RefSpec::Kind::kTemplate || !need_template(spec.name, at, path)) return;
-    if (const GameObject* existing = world_ ? world_->find_template(spec.name) : nullptr) {
+    if (ref_spec.kind != RefSpec::Kind::kTemplate || !need_template(ref_spec.name, at, path)) return;
+    if (const GameObject* existing = world_ ? world_->find_template(ref_spec.name) : nullptr) {
         for (const auto& component : existing->components())
             if (out.accepts(*component)) return;
     } else {
-        auto it = templates_.find(spec.name);
+        auto it = templates_.find(ref_spec.name);
         if (it == templates_.end()) {
             ProblemList reported_later;
-            it = templates_.emplace(spec.name, library_.compile_template(spec.name, reported_later)).first;
+            it = templates_.emplace(ref_spec.name, library_.compile_template(ref_spec.name, reported_later)).first;
             problems_.merge(reported_later);
         }
         if (!it->second || it->second->roots.empty()) return;
         for (const Component* component : prototypes_of(*it->second->roots.front()))
             if (out.accepts(*component)) return;
     }
-    problem(at.offset, path, template_text(spec.name) + " has no " + wanted + " on its root object");
+    problem(at.offset, path, template_text(ref_spec.name) + " has no " + wanted + " on its root object");
 }
 
 void SceneChecker::resolve_material(const std::string& name, const JsonValue& at, const std::string& path,

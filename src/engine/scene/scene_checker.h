@@ -34,10 +34,10 @@ public:
     /// The layer names of the library.
     const LayerNames& layer_names() const override { return library_.layers(); }
     /// Checks an object reference in the scope of the entry being read.
-    void resolve_object(const RefSpec& spec, const JsonValue& at, const std::string& path,
+    void resolve_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                         ObjectRef& out) override;
     /// Checks a component reference (the first component of the field's type).
-    void resolve_component(const RefSpec& spec, const JsonValue& at, const std::string& path,
+    void resolve_component(const RefSpec& ref_spec, const JsonValue& at, const std::string& path,
                            const ComponentRefField& out) override;
     /// Checks a material in the world's Assets, then in the bundled library.
     void resolve_material(const std::string& name, const JsonValue& at, const std::string& path,
