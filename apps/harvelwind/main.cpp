@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "demo_scene.h"
-#include "engine/audio/install_audio.h"
 #include "engine/audio/music_demo.h"
 #include "engine/core/log_sinks.h"
 #include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
-#include "engine/render/install_render.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/scene/scene_commands.h"
 #include "engine/settings/settings.h"
@@ -112,7 +110,10 @@ int play(const PlayOptions& options) {
     else
         world.load_scene(options.scene);
     world.step(0.0f);
-    if (world.scene_index() < 0) return 2;
+    if (world.scene_index() < 0) {
+        if (!fresh_dir.empty()) std::filesystem::remove_all(fresh_dir);
+        return 2;
+    }
     if (world.scene_name() == "music") hw::narrate_label(world, "Canvas/NowPlaying");
     world.run_for(options.seconds, options.frame);
 
@@ -130,14 +131,17 @@ struct SceneOptions {
     std::string content = HARVELWIND_CONTENT_DIR;
 };
 
-/// A world for the scene commands: an in-memory progress store, every game script, the render
-/// and audio services; its log goes to stderr so that stdout holds only the command's output.
-std::unique_ptr<hw::World> tool_world() {
+/// A world for the scene commands: an in-memory progress store, every engine service (from the
+/// content folder's settings when they read, else the defaults), every game script; its log goes
+/// to stderr so that stdout holds only the command's output.
+std::unique_ptr<hw::World> tool_world(const std::string& content) {
+    hw::SettingsResult settings = hw::load_settings(std::filesystem::path(content) / "settings.toml");
+    if (!settings.ok()) settings.settings = hw::Settings{};
     auto world =
-        std::make_unique<hw::World>(hw::TimeSettings{}, std::make_unique<hw::MemoryPreferenceStore>());
+        std::make_unique<hw::World>(settings.settings.time, std::make_unique<hw::MemoryPreferenceStore>());
     world->log().add_sink(std::make_shared<hw::StreamLogSink>(stderr));
-    hw::install_render(*world);
-    hw::install_audio(*world);
+    world->set_build_list(settings.settings.build_list);
+    hw::install_services(*world, settings.settings);
     hw::register_game_scripts(world->scripts());
     return world;
 }
@@ -179,16 +183,16 @@ int main(int argc, char** argv) {
     }
     const hw::LayerNames layers;
     if (check_command->parsed()) {
-        auto world = tool_world();
+        auto world = tool_world(scene_options.content);
         return hw::check_command(*world, scene_options.targets, scene_options.content, layers, std::cout,
                                  std::cerr);
     }
     if (schema_command->parsed()) {
-        auto world = tool_world();
+        auto world = tool_world(scene_options.content);
         return hw::schema_command(world->scripts(), layers, std::cout);
     }
     if (dump_command->parsed()) {
-        auto world = tool_world();
+        auto world = tool_world(scene_options.content);
         return hw::dump_command(*world, scene_options.scene, scene_options.content, layers, std::cout,
                                 std::cerr);
     }
