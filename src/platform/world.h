@@ -260,6 +260,7 @@ private:
     void run_scheduled_step();
     void run_removals();
     void bury_removed();
+    void unload_scene_objects();
     void log_hook_error(const Script& script, Hook hook, const char* what);
     void request_scene(int index);
 

@@ -58,8 +58,8 @@ World::World(TimeSettings settings, std::unique_ptr<PreferenceStore> prefs)
 }
 
 World::~World() {
-    std::vector<GameObject*> roots = state_->scene_roots;
-    roots.insert(roots.end(), state_->template_roots.begin(), state_->template_roots.end());
+    unload_scene_objects();
+    std::vector<GameObject*> roots = state_->template_roots;
     for (GameObject* root : roots)
         remove_now(*root);
     bury_removed();
@@ -298,7 +298,8 @@ void World::collect_activation_changes(GameObject& object, std::vector<std::pair
         object.active_in_hierarchy_ = should;
         changed.emplace_back(object.ref(), should);
     }
-    for (GameObject* child : object.children_) collect_activation_changes(*child, changed);
+    for (GameObject* child : object.children_)
+        collect_activation_changes(*child, changed);
 }
 
 void World::refresh_active(GameObject& object) {
@@ -461,11 +462,11 @@ void World::remove_now(GameObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
-    } else {
+    } else if (object.template_space_ || !state_->unloading_scene) {
         auto& roots = object.template_space_ ? state_->template_roots : state_->scene_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
     }
-    if (!object.template_space_) {
+    if (!object.template_space_ && !state_->unloading_scene) {
         index_erase(state_->by_name, object.name_, &object);
         index_erase(state_->by_tag, object.tag_, &object);
     }
@@ -474,6 +475,19 @@ void World::remove_now(GameObject& object) {
     std::uint32_t index = object.handle_.index;
     object_handles_.remove(index);
     if (index < state_->owned.size()) state_->graveyard.push_back(std::move(state_->owned[index]));
+}
+
+void World::unload_scene_objects() {
+    std::vector<GameObject*> roots = state_->scene_roots;
+    state_->unloading_scene = true;
+    for (GameObject* root : roots)
+        remove_now(*root);
+    state_->unloading_scene = false;
+    state_->scene_roots.clear();
+    state_->by_name.clear();
+    state_->by_tag.clear();
+    state_->removal_queue.clear();
+    bury_removed();
 }
 
 void World::bury_removed() {

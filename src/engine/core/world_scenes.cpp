@@ -109,11 +109,7 @@ void World::apply_scene_load() {
         return;
     }
 
-    std::vector<GameObject*> roots = state_->scene_roots;
-    for (GameObject* root : roots)
-        remove_now(*root);
-    state_->removal_queue.clear();
-    bury_removed();
+    unload_scene_objects();
 
     scene_name_ = name;
     scene_index_ = target;

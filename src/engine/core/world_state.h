@@ -91,6 +91,7 @@ struct World::State {
     ObjectIndex by_name;
     ObjectIndex by_tag;
     std::vector<ObjectRef> removal_queue;
+    bool unloading_scene = false;  // every scene object goes: indexes are cleared once, not per object
     std::uint64_t next_creation_index = 1;
 
     TimerHeap timers;
