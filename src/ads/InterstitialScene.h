@@ -16,6 +16,13 @@ public:
     void Request();
     /// Shows the latest requested interstitial (with none before the first response).
     void Show();
+
+    /// The operations the scene's controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("Request", &InterstitialScene::Request);
+        o("Show", &InterstitialScene::Show);
+    }
 };
 
 }  // namespace hw

@@ -22,6 +22,12 @@ public:
     /// Shows the latest requested video (with none before the first response); bound to a button.
     void Show();
 
+    /// The operation a button of the scene binds to.
+    template <class O>
+    static void operations(O& o) {
+        o("Show", &MyRewardedScen::Show);
+    }
+
     template <class V>
     void fields(V& v) {
         v("on", on);

@@ -21,6 +21,13 @@ public:
     void Show();
 
     /// The scene author's elements (not public, filled by the scene).
+    /// The operations the scene's controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("Request", &NativeBannerScene::Request);
+        o("Show", &NativeBannerScene::Show);
+    }
+
     template <class V>
     void fields(V& v) {
         v("adImage", adImage);

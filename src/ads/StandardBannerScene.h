@@ -24,6 +24,16 @@ public:
     void Destroy();
 
     /// The scene author's labels (not public, filled by the scene).
+    /// The operations the scene's controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("Request", &StandardBannerScene::Request);
+        o("Show", &StandardBannerScene::Show);
+        o("Hide", &StandardBannerScene::Hide);
+        o("Display", &StandardBannerScene::Display);
+        o("Destroy", &StandardBannerScene::Destroy);
+    }
+
     template <class V>
     void fields(V& v) {
         v("loadStatus", loadStatus);

@@ -75,6 +75,12 @@ public:
     void Controllable(bool controllable) { _controllable = controllable; }
 
     /// Lists the scene author's fields in declared order (scene files, copies, the schema).
+    /// The operation offered to controls and other scripts.
+    template <class O>
+    static void operations(O& o) {
+        o("Controllable", static_cast<void (SimpleRpgCamera::*)(bool)>(&SimpleRpgCamera::Controllable));
+    }
+
     template <class V>
     void fields(V& v) {
         v("target", target);

@@ -78,6 +78,18 @@ public:
     /// Lets touches set destinations or not (written inputs move the character either way).
     void Controllable(bool controllable) { _controllable = controllable; }
 
+    /// The operations offered to the on-screen controls and other scripts.
+    template <class O>
+    static void operations(O& o) {
+        o("FallingDamage", &MobileSimpleRpgPlayerController::FallingDamage);
+        o("InputX", static_cast<void (MobileSimpleRpgPlayerController::*)(float)>(
+                        &MobileSimpleRpgPlayerController::InputX));
+        o("InputY", static_cast<void (MobileSimpleRpgPlayerController::*)(float)>(
+                        &MobileSimpleRpgPlayerController::InputY));
+        o("Controllable", static_cast<void (MobileSimpleRpgPlayerController::*)(bool)>(
+                              &MobileSimpleRpgPlayerController::Controllable));
+    }
+
     template <class V>
     void fields(V& v) {
         v("clickToMove", clickToMove);

@@ -32,6 +32,13 @@ public:
     /// the driver works, the model has that clip and its speed differs from `n`.
     void SetSpeed(float n);
 
+    /// The operations offered to the controllers and to controls.
+    template <class O>
+    static void operations(O& o) {
+        o("Action", static_cast<void (SimpleRpgAnimator::*)(std::string)>(&SimpleRpgAnimator::Action));
+        o("SetSpeed", &SimpleRpgAnimator::SetSpeed);
+    }
+
     template <class V>
     void fields(V& v) {
         v("model", model);

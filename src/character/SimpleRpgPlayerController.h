@@ -80,6 +80,14 @@ public:
     /// Accepts or ignores player input.
     void Controllable(bool controllable) { _controllable = controllable; }
 
+    /// The operations offered to controls and other scripts.
+    template <class O>
+    static void operations(O& o) {
+        o("FallingDamage", &SimpleRpgPlayerController::FallingDamage);
+        o("Controllable",
+          static_cast<void (SimpleRpgPlayerController::*)(bool)>(&SimpleRpgPlayerController::Controllable));
+    }
+
     template <class V>
     void fields(V& v) {
         v("clickToMove", clickToMove);

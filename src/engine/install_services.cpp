@@ -11,6 +11,7 @@
 #include "engine/physics/install_physics.h"
 #include "engine/render/install_render.h"
 #include "engine/ui/install_ui.h"
+#include "engine/vehicle/install_vehicles.h"
 
 namespace hw {
 
@@ -21,6 +22,7 @@ void install_services(World& world, const Settings& settings, ServiceOptions opt
     install_physics(world);
     install_animation(world);
     install_audio(world);
+    install_vehicles(world);
     if (options.simulated_ads) install_ads(world, settings.ads);
     install_application(world, options.headless, app_info(settings));
     install_android(world, settings.garage.installed_store_apps);

@@ -19,6 +19,12 @@ public:
     /// Loads the scene `sceneName` in place of all current ones (from the next frame); called by
     /// a control of the start-up scene. An unknown name is the engine's error.
     void ChangeScenes(const std::string& sceneName);
+
+    /// The operation the start-up scene's controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("ChangeScenes", &FirstScene::ChangeScenes);
+    }
 };
 
 }  // namespace hw

@@ -15,6 +15,13 @@ public:
     void timezero();
 
     /// The class has no fields for scene files.
+    /// The operations controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("timeone", &timone::timeone);
+        o("timezero", &timone::timezero);
+    }
+
     template <class V>
     void fields(V&) {}
 };

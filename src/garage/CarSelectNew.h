@@ -47,6 +47,15 @@ public:
     /// Sets both coin labels to the stored balance; called 1 s after start, then every 2 s.
     void scoreb();
 
+    /// The operations the garage's controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("NextCar", &CarSelectNew::NextCar);
+        o("PrevCar", &CarSelectNew::PrevCar);
+        o("SelectCar", &CarSelectNew::SelectCar);
+        o("ToggleObject", &CarSelectNew::ToggleObject);
+    }
+
     template <class V>
     void fields(V& v) {
         v("cars", cars);

@@ -22,6 +22,12 @@ public:
     /// refused with a warning.
     void SetColor(int id);
 
+    /// The operation the colour controls bind to (the colour number as argument).
+    template <class O>
+    static void operations(O& o) {
+        o("SetColor", &ColorChanger::SetColor);
+    }
+
     template <class V>
     void fields(V& v) {
         v("CarColor", CarColor);

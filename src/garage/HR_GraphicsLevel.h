@@ -51,6 +51,12 @@ public:
     /// Restores the face's colour and highlights it when this button's level is in force.
     void Graphicchek();
 
+    /// The operation the button's click binds to.
+    template <class O>
+    static void operations(O& o) {
+        o("OnClick", &HR_GraphicsLevel::OnClick);
+    }
+
     template <class V>
     void fields(V& v) {
         v("_graphicsLevel", _graphicsLevel);

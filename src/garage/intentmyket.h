@@ -32,6 +32,12 @@ public:
     /// Opens the store page; bound to a control by the scene author. Never throws.
     void getRateToGame();
 
+    /// The operation a control binds to.
+    template <class O>
+    static void operations(O& o) {
+        o("getRateToGame", &intentmyket::getRateToGame);
+    }
+
     template <class V>
     void fields(V& v) {
         v("whereRateing", whereRateing);

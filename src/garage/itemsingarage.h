@@ -40,6 +40,13 @@ public:
     /// The social reward sequence.
     Sequence instastart();
 
+    /// The operations the garage's reward controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("starbazartrue", &itemsingarage::starbazartrue);
+        o("instagramtrue", &itemsingarage::instagramtrue);
+    }
+
     template <class V>
     void fields(V& v) {
         v("sucsesfuly", sucsesfuly);

@@ -20,6 +20,13 @@ public:
     /// The running score.
     int GetScore() const { return AllScore; }
 
+    /// The operations offered to controls and other scripts (a control drops GetScore's result).
+    template <class O>
+    static void operations(O& o) {
+        o("AddScore", &GameController::AddScore);
+        o("GetScore", &GameController::GetScore);
+    }
+
     template <class V>
     void fields(V& v) {
         v("AllScore", AllScore);

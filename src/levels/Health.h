@@ -46,6 +46,13 @@ public:
     /// Called by its own schedule every second of game time.
     void camerawivw();
 
+    /// The operations offered to controls and other scripts.
+    template <class O>
+    static void operations(O& o) {
+        o("Damage", &Health::Damage);
+        o("Healthfull", &Health::Healthfull);
+    }
+
     template <class V>
     void fields(V& v) {
         v("MaxHealth", MaxHealth);

@@ -16,6 +16,13 @@ public:
     void LoadScene(std::string_view scene_name);
     /// Stores "scenchang" as 1.
     void scenchangtrue();
+
+    /// The operations the scene's controls bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("LoadScene", &LoadDemoScene::LoadScene);
+        o("scenchangtrue", &LoadDemoScene::scenchangtrue);
+    }
 };
 
 }  // namespace hw

@@ -26,6 +26,12 @@ public:
     /// the scene's controls and events; no script calls it.
     void mojremazad();
 
+    /// The operation a control may bind to.
+    template <class O>
+    static void operations(O& o) {
+        o("mojremazad", &mojrem::mojremazad);
+    }
+
     template <class V>
     void fields(V& v) {
         v("not", not_);

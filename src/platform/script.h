@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/component.h"
 #include "platform/field_visitor.h"
@@ -25,7 +27,10 @@ struct ScheduledMember {
 /// Base of the gameplay scripts. Hooks are plain members the class declares only when it needs
 /// them (awake, start, update, fixed_update, on_trigger_enter/stay/exit, on_collision_enter,
 /// on_controller_collider_hit, on_draw_gizmos); public fields are listed once by a
-/// `template <class V> void fields(V& v)` visitor. Owned by its object.
+/// `template <class V> void fields(V& v)` visitor, and the public operations controls may call
+/// by a `template <class O> static void operations(O& o) { o("NextCar", &T::NextCar); }` list
+/// (members taking nothing or one int, float, bool, std::string, std::string_view or
+/// ObjectRef; what they return is dropped). Owned by its object.
 class Script : public Component {
 public:
     /// The registry's description of this script's class.
@@ -113,6 +118,97 @@ concept HasFields = requires(T& t, FieldAddressCollector& v) {
     t.fields(v);
 };
 
+/// The ArgumentKind of an operation parameter of type A.
+template <class A>
+constexpr ArgumentKind argument_kind_for() {
+    using D = std::remove_cvref_t<A>;
+    static_assert(!std::is_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>,
+                  "an operation takes its argument by value or by const reference");
+    if constexpr (std::is_same_v<D, int>) {
+        return ArgumentKind::kInt;
+    } else if constexpr (std::is_same_v<D, float>) {
+        return ArgumentKind::kFloat;
+    } else if constexpr (std::is_same_v<D, bool>) {
+        return ArgumentKind::kBool;
+    } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
+        return ArgumentKind::kText;
+    } else {
+        static_assert(std::is_same_v<D, ObjectRef>,
+                      "an operation takes nothing or one int, float, bool, text or ObjectRef");
+        return ArgumentKind::kObject;
+    }
+}
+
+/// Throws std::invalid_argument unless `argument` is of `kind`.
+inline void expect_argument(const std::string& operation, ArgumentKind kind, const OperationArgument& argument) {
+    if (argument_kind_of(argument) == kind) return;
+    const ArgumentKind given = argument_kind_of(argument);
+    throw std::invalid_argument(operation + " takes " + argument_phrase(kind) + ", given " +
+                                (given == ArgumentKind::kNone ? std::string("none") : argument_phrase(given)));
+}
+
+/// The value of `argument` (checked to be of A's kind) as A is passed.
+template <class A>
+decltype(auto) argument_value(const OperationArgument& argument) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, std::string_view>)
+        return std::string_view(*std::get_if<std::string>(&argument));
+    else
+        return static_cast<const D&>(*std::get_if<D>(&argument));
+}
+
+/// The `o` a script class's `operations` list is called with: turns each member into an
+/// Operation of script class T (the member may belong to a base of T).
+template <class T>
+struct OperationCollector {
+    std::vector<Operation>& operations;
+
+    template <class C, class R>
+    void operator()(const char* name, R (C::*method)()) {
+        add<C>(name, ArgumentKind::kNone,
+               [method](T& script, const OperationArgument&) { (script.*method)(); });
+    }
+    template <class C, class R>
+    void operator()(const char* name, R (C::*method)() const) {
+        add<C>(name, ArgumentKind::kNone,
+               [method](T& script, const OperationArgument&) { (script.*method)(); });
+    }
+    template <class C, class R, class A>
+    void operator()(const char* name, R (C::*method)(A)) {
+        add<C>(name, argument_kind_for<A>(), [method](T& script, const OperationArgument& argument) {
+            (script.*method)(argument_value<A>(argument));
+        });
+    }
+    template <class C, class R, class A>
+    void operator()(const char* name, R (C::*method)(A) const) {
+        add<C>(name, argument_kind_for<A>(), [method](T& script, const OperationArgument& argument) {
+            (script.*method)(argument_value<A>(argument));
+        });
+    }
+
+private:
+    template <class C, class Call>
+    void add(const char* name, ArgumentKind kind, Call call) {
+        static_assert(std::is_base_of_v<C, T>, "an operation is a member of the script class or a base");
+        for (const Operation& existing : operations)
+            if (existing.name == name) throw std::logic_error(std::string("two operations named ") + name);
+        Operation operation;
+        operation.name = name;
+        operation.argument = kind;
+        operation.invoke = [name = operation.name, kind, call](Script& script,
+                                                               const OperationArgument& argument) {
+            expect_argument(name, kind, argument);
+            call(static_cast<T&>(script), argument);
+        };
+        operations.push_back(std::move(operation));
+    }
+};
+
+template <class T>
+concept HasOperations = requires(OperationCollector<T>& collector) {
+    T::operations(collector);
+};
+
 /// The RequiredComponent entries of a Requires<...> list.
 template <class List>
 struct RequiredList;
@@ -157,6 +253,10 @@ ScriptType ScriptType::make(std::string name) {
             static_cast<T&>(script).fields(dispatcher);
         }
     };
+    if constexpr (detail::HasOperations<T>) {
+        detail::OperationCollector<T> collector{type.operations};
+        T::operations(collector);
+    }
     if constexpr (requires { typename T::RequiredComponents; })
         type.required_components = detail::RequiredList<typename T::RequiredComponents>::entries();
     if constexpr (requires(T & t) { t.awake(); }) type.awake = [](Script& s) { static_cast<T&>(s).awake(); };

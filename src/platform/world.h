@@ -57,6 +57,17 @@ public:
     virtual void on_object_active_changed(GameObject&, bool /*active*/) {}
     /// An object is about to be removed (its components are still there).
     virtual void on_object_removed(GameObject&) {}
+    /// A scene load was applied: the old scene is gone, World::scene_name() and scene_index()
+    /// name the new one, its objects exist and their awake() ran; start() has not run yet.
+    /// Called once per applied load (also when the scene failed to build and stays empty).
+    virtual void on_scene_loaded(World&) {}
+    /// set_time_scale accepted a value different from the current one (after the change).
+    virtual void on_time_scale_changed(World&, float /*before*/, float /*after*/) {}
+    /// set_active changed a scene object's own active flag (after the change and after the
+    /// on_object_active_changed cascade). Once per switched object, not for its children;
+    /// not for templates, nor while a build scope is open (objects being built are set up,
+    /// not switched). A switch undone by a hook during the cascade reports only the final state.
+    virtual void on_object_switched(GameObject&, bool /*active*/) {}
 };
 
 /// Settings of the frame loop.
@@ -186,6 +197,10 @@ public:
     PreferenceStore& prefs() { return *prefs_; }
     /// Replaces the preference store.
     void set_prefs(std::unique_ptr<PreferenceStore> prefs);
+    /// Replaces the preference store and hands back the one it held, so a wrapper can take it
+    /// over; a nullptr `prefs` changes nothing and returns nullptr. Call it before scripts run:
+    /// a reference to the old store taken earlier then points at the returned object.
+    std::unique_ptr<PreferenceStore> replace_prefs(std::unique_ptr<PreferenceStore> prefs);
     /// The script classes this world knows.
     ScriptRegistry& scripts() { return registry_; }
     /// Adds a service; the world owns it and calls it in the order added.
@@ -241,7 +256,9 @@ private:
     void on_hierarchy_changed(GameObject& object);
     void on_parent_changing(GameObject& object, GameObject* new_parent);
     void refresh_active(GameObject& object);
-    static void collect_activation_changes(GameObject& object, std::vector<std::pair<ObjectRef, bool>>& changed);
+    void object_switched(GameObject& object, bool active);
+    static void collect_activation_changes(GameObject& object,
+                                           std::vector<std::pair<ObjectRef, bool>>& changed);
     void apply_activation(GameObject& object, bool active);
     void awake_script(Script& script);
     void set_ready(Script& script, bool ready);

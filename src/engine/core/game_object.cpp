@@ -52,6 +52,7 @@ void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
     world_->refresh_active(*this);
+    world_->object_switched(*this, active);
 }
 
 void GameObject::set_parent(GameObject* parent, bool keep_world) {

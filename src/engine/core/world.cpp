@@ -76,11 +76,21 @@ void World::set_time_scale(float scale) {
         log_.warning("time scale " + std::to_string(scale) + " refused: it must be a finite number >= 0");
         return;
     }
+    if (scale == time_scale_) return;
+    const float before = time_scale_;
     time_scale_ = scale;
+    for (auto& [type, service] : state_->services)
+        service->on_time_scale_changed(*this, before, scale);
 }
 
 void World::set_prefs(std::unique_ptr<PreferenceStore> prefs) {
     if (prefs) prefs_ = std::move(prefs);
+}
+
+std::unique_ptr<PreferenceStore> World::replace_prefs(std::unique_ptr<PreferenceStore> prefs) {
+    if (!prefs) return nullptr;
+    std::swap(prefs_, prefs);
+    return prefs;
 }
 
 void World::add_service_erased(std::type_index type, std::unique_ptr<WorldService> service) {
@@ -328,6 +338,13 @@ void World::apply_activation(GameObject& object, bool active) {
         object.components_[i]->on_active_changed(active);
     for (auto& [type, service] : state_->services)
         service->on_object_active_changed(object, active);
+}
+
+void World::object_switched(GameObject& object, bool active) {
+    if (object.template_space_ || object.removed_ || state_->build_depth > 0) return;
+    if (object.active_self_ != active) return;
+    for (auto& [type, service] : state_->services)
+        service->on_object_switched(object, active);
 }
 
 void World::on_hierarchy_changed(GameObject& object) {

@@ -133,6 +133,8 @@ void World::apply_scene_load() {
     state_->async_loads.erase(
         std::remove_if(state_->async_loads.begin(), state_->async_loads.end(), finished),
         state_->async_loads.end());
+    for (auto& [type, service] : state_->services)
+        service->on_scene_loaded(*this);
 }
 
 }  // namespace hw

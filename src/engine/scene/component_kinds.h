@@ -12,6 +12,7 @@
 #include "platform/component.h"
 #include "platform/field_visitor.h"
 #include "platform/script_registry.h"
+#include "platform/ui/button.h"
 
 namespace hw {
 
@@ -24,6 +25,16 @@ public:
     virtual void visit(FieldVisitor& visitor) = 0;
     /// Values the component would refuse, as (setting name, what is wrong).
     virtual std::vector<std::pair<std::string, std::string>> check() const { return {}; }
+};
+
+/// How the entries of a kind bind calls to script operations under one key (a Button's
+/// "on_click"). A constant of the kind table.
+struct CallBinding {
+    std::string_view key;  ///< the entry's key for the list of calls
+    /// The calls `component` (of the kind) makes.
+    const std::vector<ButtonCall>& (*get)(const Component& component) = nullptr;
+    /// Replaces the calls `component` (of the kind) makes.
+    void (*set)(Component& component, std::vector<ButtonCall> calls) = nullptr;
 };
 
 /// One kind of engine component. Entries live for the whole program (a constant table).
@@ -41,6 +52,8 @@ struct ComponentKind {
     bool apply_before_attach = false;
     /// A detached component of this kind, for questions like "is it a Graphic?".
     std::shared_ptr<const Component> prototype;
+    /// Set for a kind whose entries may bind calls to script operations; null otherwise.
+    const CallBinding* calls = nullptr;
 };
 
 /// Every component kind, in the order the schema lists them.

@@ -1,6 +1,7 @@
 // Scene-file settings of the interface widgets.
 
 #include <limits>
+#include <utility>
 
 #include "engine/scene/component_kind_impl.h"
 #include "platform/ui/button.h"
@@ -176,7 +177,18 @@ void add_ui_kinds(std::vector<ComponentKind>& kinds) {
     kinds.push_back(make_kind<Text, TextSettings>("Text"));
     kinds.push_back(make_kind<Image, ImageSettings>("Image"));
     kinds.push_back(make_kind<RawImage, RawImageSettings>("RawImage"));
-    kinds.push_back(make_kind<Button, ButtonSettings>("Button"));
+    static const CallBinding kOnClick{
+        "on_click",
+        [](const Component& c) -> const std::vector<ButtonCall>& {
+            return static_cast<const Button&>(c).calls();
+        },
+        [](Component& c, std::vector<ButtonCall> calls) {
+            static_cast<Button&>(c).set_calls(std::move(calls));
+        },
+    };
+    ComponentKind button = make_kind<Button, ButtonSettings>("Button");
+    button.calls = &kOnClick;
+    kinds.push_back(std::move(button));
     kinds.push_back(make_kind<Slider, SliderSettings>("Slider"));
 }
 

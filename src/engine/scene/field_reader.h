@@ -9,6 +9,7 @@
 #include "engine/scene/json_document.h"
 #include "engine/scene/layer_names.h"
 #include "platform/field_visitor.h"
+#include "platform/script_type.h"
 
 namespace hw {
 
@@ -41,6 +42,15 @@ public:
     /// Resolves an audio clip by name; assigns `out` when building.
     virtual void resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                               std::shared_ptr<const AudioClip>& out) = 0;
+    /// Resolves the object of the bound call at `call_path` (`object_at` holds its path in the
+    /// scope being read) and, when `script` is given, checks that the object carries a script of
+    /// that class (`script_at` is where the class is written); assigns `out` when building.
+    /// False after a problem. Contexts that read no components accept every call.
+    virtual bool resolve_call_target(const std::string& /*call_path*/, const JsonValue& /*object_at*/,
+                                     const ScriptType* /*script*/, const JsonValue* /*script_at*/,
+                                     ObjectRef& /*out*/) {
+        return true;
+    }
 };
 
 /// Reads one JSON value into whichever field it is visited with, reporting a value of the wrong

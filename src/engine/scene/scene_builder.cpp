@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_builder.h"
 
+#include "engine/scene/bound_calls.h"
 #include "engine/scene/scene_checker.h"
 #include "platform/render/assets.h"
 #include "platform/render/render_settings.h"
@@ -88,6 +89,11 @@ void SceneBuilder::read_settings(const ComponentEntry& entry, Component& compone
         problem(member ? member->offset : entry.json->offset, entry.path + "." + name, message);
     }
     if (refused.empty()) entry.kind->apply(*settings, component);
+    if (!entry.kind->calls) return;
+    const std::string_view key = entry.kind->calls->key;
+    if (const JsonValue* calls = entry.json->find(key))
+        entry.kind->calls->set(component, read_bound_calls(*calls, entry.path + "." + std::string(key),
+                                                           library_.registry(), *this));
 }
 
 void SceneBuilder::problem(std::size_t offset, const std::string& path, std::string message) {
@@ -124,7 +130,8 @@ GameObject* SceneBuilder::template_object(const std::string& name, const JsonVal
     return built_[it->second->roots.front().get()];
 }
 
-GameObject* SceneBuilder::target_object(const RefSpec& ref_spec, const JsonValue& at, const std::string& path) {
+GameObject* SceneBuilder::target_object(const RefSpec& ref_spec, const JsonValue& at,
+                                        const std::string& path) {
     if (ref_spec.kind == RefSpec::Kind::kTemplate) return template_object(ref_spec.name, at, path);
     if (ref_spec.kind != RefSpec::Kind::kPath || !scope_) return nullptr;
     const std::vector<const ObjectNode*> found = find_in_scope(*scope_, ref_spec.name);
@@ -153,8 +160,29 @@ void SceneBuilder::resolve_component(const RefSpec& ref_spec, const JsonValue& a
             out.set(component.get());
             return;
         }
-    problem(at.offset, path,
-            "\"" + ref_spec.name + "\" has no " + component_type_name(out.target_type(), library_.registry()));
+    problem(
+        at.offset, path,
+        "\"" + ref_spec.name + "\" has no " + component_type_name(out.target_type(), library_.registry()));
+}
+
+bool SceneBuilder::resolve_call_target(const std::string& call_path, const JsonValue& object_at,
+                                       const ScriptType* script, const JsonValue* script_at, ObjectRef& out) {
+    GameObject* target =
+        target_object(RefSpec{RefSpec::Kind::kPath, object_at.text}, object_at, call_path + ".object");
+    if (!target) return false;
+    if (script) {
+        bool carried = false;
+        for (const auto& component : target->components())
+            if (auto* attached = dynamic_cast<const Script*>(component.get()))
+                carried = carried || attached->script_type().name == script->name;
+        if (!carried) {
+            problem(script_at ? script_at->offset : object_at.offset, call_path + ".script",
+                    "\"" + object_at.text + "\" has no " + script->name);
+            return false;
+        }
+    }
+    out = ObjectRef(target);
+    return true;
 }
 
 std::shared_ptr<Material> SceneBuilder::material(const std::string& name) {

@@ -46,6 +46,9 @@ public:
     /// Finds an audio clip.
     void resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                       std::shared_ptr<const AudioClip>& out) override;
+    /// Finds the object of a bound call and checks it carries the script.
+    bool resolve_call_target(const std::string& call_path, const JsonValue& object_at,
+                             const ScriptType* script, const JsonValue* script_at, ObjectRef& out) override;
 
 private:
     struct PendingComponent {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_checker.h"
 
+#include "engine/scene/bound_calls.h"
 #include "platform/render/assets.h"
 
 namespace hw {
@@ -95,7 +96,14 @@ void SceneChecker::check_component(const ComponentEntry& entry) {
     std::unique_ptr<ComponentSettings> settings = entry.kind->settings_of(*entry.kind->prototype);
     MemberReader reader(*entry.json, entry.path, *this);
     settings->visit(reader);
-    reader.report_unknown({"class"}, entry.kind->name);
+    if (entry.kind->calls) {
+        const std::string_view key = entry.kind->calls->key;
+        if (const JsonValue* calls = entry.json->find(key))
+            read_bound_calls(*calls, entry.path + "." + std::string(key), library_.registry(), *this);
+        reader.report_unknown({"class", key}, entry.kind->name);
+    } else {
+        reader.report_unknown({"class"}, entry.kind->name);
+    }
     for (const auto& [name, message] : settings->check()) {
         const JsonValue* member = entry.json->find(name);
         problem(member ? member->offset : entry.json->offset, entry.path + "." + name, message);
@@ -207,7 +215,8 @@ void SceneChecker::resolve_component(const RefSpec& ref_spec, const JsonValue& a
         auto it = templates_.find(ref_spec.name);
         if (it == templates_.end()) {
             ProblemList reported_later;
-            it = templates_.emplace(ref_spec.name, library_.compile_template(ref_spec.name, reported_later)).first;
+            it = templates_.emplace(ref_spec.name, library_.compile_template(ref_spec.name, reported_later))
+                     .first;
             problems_.merge(reported_later);
         }
         if (!it->second || it->second->roots.empty()) return;
@@ -215,6 +224,18 @@ void SceneChecker::resolve_component(const RefSpec& ref_spec, const JsonValue& a
             if (out.accepts(*component)) return;
     }
     problem(at.offset, path, template_text(ref_spec.name) + " has no " + wanted + " on its root object");
+}
+
+bool SceneChecker::resolve_call_target(const std::string& call_path, const JsonValue& object_at,
+                                       const ScriptType* script, const JsonValue* script_at, ObjectRef&) {
+    const ObjectNode* node = single_target(object_at.text, object_at, call_path + ".object");
+    if (!node) return false;
+    if (!script) return true;
+    for (const ScriptEntry& entry : node->scripts)
+        if (entry.type == script) return true;
+    problem(script_at ? script_at->offset : object_at.offset, call_path + ".script",
+            "\"" + object_at.text + "\" has no " + script->name);
+    return false;
 }
 
 void SceneChecker::resolve_material(const std::string& name, const JsonValue& at, const std::string& path,

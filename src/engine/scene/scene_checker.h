@@ -45,6 +45,9 @@ public:
     /// Checks an audio clip.
     void resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                       std::shared_ptr<const AudioClip>& out) override;
+    /// Checks that the object of a bound call is one object of the scope carrying the script.
+    bool resolve_call_target(const std::string& call_path, const JsonValue& object_at,
+                             const ScriptType* script, const JsonValue* script_at, ObjectRef& out) override;
 
 private:
     void check_model(const SceneModel& model);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/scene/bound_calls.h"
 #include "engine/scene/component_kinds.h"
 #include "engine/scene/field_writer.h"
 #include "platform/render/render_settings.h"
@@ -188,6 +189,11 @@ private:
         MemberWriter fallback(path, quiet_);
         defaults->visit(fallback);
         add_changed(entry, actual.result(), fallback.result());
+        if (kind.calls && !kind.calls->get(component).empty()) {
+            const std::string key(kind.calls->key);
+            JsonValue calls = write_bound_calls(kind.calls->get(component), path + "." + key, context_);
+            if (!calls.items.empty()) entry.add(key, std::move(calls));
+        }
         return entry;
     }
 

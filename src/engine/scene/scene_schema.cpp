@@ -281,6 +281,79 @@ void add_shared_definitions(JsonValue& defs, const LayerNames& layers) {
     defs.add("asset_name", any_of({typed("null"), std::move(asset)}));
 }
 
+/// The schema of an operation's argument of `kind`.
+JsonValue argument_schema(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::kInt: {
+            JsonValue schema = typed("integer");
+            schema.add("minimum", JsonValue::of_int(std::numeric_limits<int>::min()));
+            schema.add("maximum", JsonValue::of_int(std::numeric_limits<int>::max()));
+            return schema;
+        }
+        case ArgumentKind::kFloat:
+            return typed("number");
+        case ArgumentKind::kBool:
+            return typed("boolean");
+        case ArgumentKind::kText:
+            return typed("string");
+        case ArgumentKind::kObject:
+            return def_ref("object_ref");
+        case ArgumentKind::kNone:
+            break;
+    }
+    return JsonValue::of_bool(false);
+}
+
+/// One bound call {"object", "script", "call", "arg"}: the script among the classes with
+/// operations, and for each class the operations it has with the argument each one takes.
+JsonValue bound_call_schema(const ScriptRegistry& registry) {
+    JsonValue schema = typed("object");
+    JsonValue& properties = schema.add("properties", JsonValue::object());
+    JsonValue object = typed("string");
+    object.add("minLength", JsonValue::of_int(1));
+    properties.add("object", std::move(object));
+    std::vector<std::string> classes;
+    for (const auto& [name, type] : registry.by_name())
+        if (!type->operations.empty()) classes.push_back(name);
+    properties.add("script", JsonValue::object()).add("enum", strings(classes));
+    properties.add("call", typed("string"));
+    properties.add("arg", JsonValue::object());
+    schema.add("required", strings({"object", "script", "call"}));
+    schema.add("additionalProperties", JsonValue::of_bool(false));
+    JsonValue& rules = schema.add("allOf", JsonValue::array());
+    for (const auto& [name, type] : registry.by_name()) {
+        if (type->operations.empty()) continue;
+        JsonValue& rule = rules.push(JsonValue::object());
+        rule.add("if", JsonValue::object())
+            .add("properties", JsonValue::object())
+            .add("script", constant(name));
+        JsonValue& choices = rule.add("then", JsonValue::object()).add("anyOf", JsonValue::array());
+        for (const Operation& operation : type->operations) {
+            JsonValue& choice = choices.push(JsonValue::object());
+            JsonValue& keys = choice.add("properties", JsonValue::object());
+            keys.add("call", constant(operation.name));
+            if (operation.argument == ArgumentKind::kNone) {
+                choice.add("not", JsonValue::object()).add("required", strings({"arg"}));
+            } else {
+                keys.add("arg", argument_schema(operation.argument));
+                choice.add("required", strings({"arg"}));
+            }
+        }
+    }
+    return schema;
+}
+
+/// The x-operations list of a script class: [{"name": ..., "argument": ...}], in declared order.
+JsonValue operations_list(const ScriptType& type) {
+    JsonValue list = JsonValue::array();
+    for (const Operation& operation : type.operations) {
+        JsonValue& entry = list.push(JsonValue::object());
+        entry.add("name", JsonValue::of_string(operation.name));
+        entry.add("argument", JsonValue::of_string(argument_kind_name(operation.argument)));
+    }
+    return list;
+}
+
 JsonValue object_schema(bool template_root) {
     JsonValue schema = typed("object");
     JsonValue& properties = schema.add("properties", JsonValue::object());
@@ -352,8 +425,15 @@ JsonValue scene_schema(const ScriptRegistry& registry, const LayerNames& layers)
                      std::unique_ptr<ComponentSettings> settings = kind.settings_of(*kind.prototype);
                      PropertiesSchema visitor(registry, defaults, properties);
                      settings->visit(visitor);
+                     if (kind.calls) {
+                         JsonValue calls = typed("array");
+                         calls.add("items", def_ref("bound_call"));
+                         properties.add(std::string(kind.calls->key), std::move(calls));
+                     }
                  }));
     }
+
+    defs.add("bound_call", bound_call_schema(registry));
 
     std::vector<std::string> script_names;
     for (const auto& [name, type] : registry.by_name())
@@ -373,6 +453,8 @@ JsonValue scene_schema(const ScriptRegistry& registry, const LayerNames& layers)
                          for (const RequiredComponent& required : script_type->required_components)
                              needs.push(JsonValue::of_string(component_type_name(required.type, registry)));
                      }
+                     if (!script_type->operations.empty())
+                         entry.add("x-operations", operations_list(*script_type));
                  }));
     }
     return schema;

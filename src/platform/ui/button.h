@@ -1,9 +1,10 @@
 #pragma once
-// Buttons of the menus: click listeners registered by the scripts.
+// Buttons of the menus: calls bound in scene files and click listeners registered by the scripts.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -24,13 +25,33 @@ struct ButtonColors {
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};     ///< not interactable
 };
 
-/// A clickable control. Scripts register listeners (usually in start()); the input, the app or a
-/// test clicks it. A click fires only while the object is active in the hierarchy and the button
-/// is interactable; listeners run in registration order. A listener that throws is logged as one
-/// error line and the others still run. Listeners live as long as the button; they are not
-/// copied with instantiate (scripts of the copy register their own).
+/// One call a button makes on every click, as a scene file binds it: operation `operation` of
+/// the first script of class `script` on `target`, with `argument` (of the operation's kind).
+struct ButtonCall {
+    ObjectRef target;            ///< the object carrying the script
+    std::string script;          ///< the script class name, as registered
+    std::string operation;       ///< the name of one of the class's operations
+    OperationArgument argument;  ///< the value passed; empty for an operation without argument
+};
+
+/// A clickable control. Scene files bind calls to script operations; scripts register listeners
+/// (usually in start()); the input, the app or a test clicks it. A click fires only while the
+/// object is active in the hierarchy and the button is interactable; it makes the bound calls
+/// in list order, then runs the listeners in registration order. A call or listener that throws
+/// is logged as one error line and the others still run; a call whose object is gone, or lacks
+/// the script or the operation, is skipped with one warning. Bound calls are copied with
+/// instantiate (their objects redirected into the copy); listeners are not (scripts of the copy
+/// register their own).
 class Button final : public Component {
 public:
+    /// Appends a bound call, made on every click before the listeners. A call whose script is on
+    /// an inactive object or is switched off is still made.
+    void add_call(ButtonCall call) { calls_.push_back(std::move(call)); }
+    /// Replaces the bound calls.
+    void set_calls(std::vector<ButtonCall> calls) { calls_ = std::move(calls); }
+    /// The bound calls, in the order they are made.
+    const std::vector<ButtonCall>& calls() const { return calls_; }
+
     /// Adds a listener. It must not outlive what it captures: a script capturing `this` should
     /// use the owner overload below. Errors are logged as `Button on "<object>" in on_click: ...`.
     void add_listener(std::function<void()> listener);
@@ -49,8 +70,9 @@ public:
     /// Number of registered listeners (owned ones whose owner is gone still count until the next click).
     std::size_t listener_count() const { return listeners_.size(); }
 
-    /// Performs a click: runs the listeners when the button is active and interactable. Returns
-    /// true when it fired. Called by the interface service, the app and tests.
+    /// Performs a click: makes the bound calls, then runs the listeners, when the button is
+    /// active and interactable. Returns true when it fired. Called by the interface service, the
+    /// app and tests.
     bool click();
     /// Number of clicks that fired since the button was made.
     std::uint64_t click_count() const { return click_count_; }
@@ -81,6 +103,9 @@ private:
         bool owned = false;
     };
 
+    void make_call(const ButtonCall& call, std::size_t index);
+
+    std::vector<ButtonCall> calls_;
     std::vector<Listener> listeners_;
     Ref<Graphic> target_graphic_;
     ButtonColors colors_;

@@ -1,0 +1,521 @@
+// The console: the commands a person (or a playthrough file) gives the headless game.
+
+#include "console_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+#include "car_driver.h"
+#include "command_line_parse.h"
+#include "engine/input/input_service.h"
+#include "engine/ui/ui_service.h"
+#include "interface_view.h"
+#include "player_actions.h"
+#include "progress/progress_keys.h"
+#include "progress_summary.h"
+
+namespace hw {
+
+namespace {
+
+struct CommandInfo {
+    std::string_view name;
+    std::string_view usage;
+    std::string_view summary;
+};
+
+constexpr CommandInfo kCommands[] = {
+    {"help", "[COMMAND]", "lists the commands, or tells what one does"},
+    {"look", "", "tells the scene, time scale, coins, shown panels, active buttons and labels"},
+    {"click", "PATH-OR-LABEL", "clicks the active, interactable button with that path or exact label"},
+    {"hold", "INPUT SECONDS [VALUE]",
+     "holds a key (W, Space, LeftShift...), axis:NAME at VALUE (-1..1, default 1), button:NAME or mouse:0..2 "
+     "while the game plays"},
+    {"wait", "SECONDS", "plays that long"},
+    {"wait-until", "CONDITION [--timeout SECONDS]",
+     "plays until the condition holds: scene NAME, active PATH, inactive PATH or coins-at-least N (timeout "
+     "120 s)"},
+    {"drive", "PATH [--timeout SECONDS]",
+     "the autopilot drives the player's car to the object until it is reached, switched off or removed"},
+    {"drive-course", "[--until PATH] [--timeout SECONDS]",
+     "the autopilot drives from mission trigger to mission trigger until PATH is active (or none is left)"},
+    {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
+    {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
+    {"say", "TEXT", "adds a narration line"},
+    {"store", "", "tells the progress summary"},
+    {"save", "FILE", "writes the transcript so far to FILE"},
+    {"quit", "", "ends the session"},
+};
+
+/// Script classes whose objects make up a mission's trail, in the order a mission meets them.
+constexpr std::string_view kCourseScripts[] = {"checpointstart", "checpoint", "finishing",
+                                               "finishingparking"};
+
+const CommandInfo* find_command(std::string_view name) {
+    for (const CommandInfo& info : kCommands)
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+std::string command_names() {
+    std::string names;
+    for (const CommandInfo& info : kCommands)
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    return names;
+}
+
+std::string expected(const CommandInfo& info, const std::vector<std::string>& words) {
+    return std::string(info.name) + ": expected " +
+           (info.usage.empty() ? std::string("no arguments") : std::string(info.usage)) + ", got \"" +
+           join_command_line(words) + "\"";
+}
+
+std::optional<double> parse_seconds(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0.0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> parse_int(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+/// Reads `--name VALUE` pairs from words[at..]; only names in `allowed`. Returns "" or the error.
+std::string parse_options(const CommandInfo& info, const std::vector<std::string>& words, std::size_t at,
+                          std::initializer_list<std::string_view> allowed,
+                          std::map<std::string, std::string>& out) {
+    for (std::size_t i = at; i < words.size(); i += 2) {
+        const std::string& option = words[i];
+        if (std::find(allowed.begin(), allowed.end(), option) == allowed.end() || i + 1 >= words.size() ||
+            out.count(option))
+            return expected(info, words);
+        out[option] = words[i + 1];
+    }
+    if (auto timeout = out.find("--timeout"); timeout != out.end() && !parse_seconds(timeout->second))
+        return std::string(info.name) + ": --timeout must be a number of seconds >= 0, got \"" +
+               timeout->second + "\"";
+    return "";
+}
+
+const InputSettings& input_settings(const World& world) {
+    static const InputSettings defaults = InputSettings::defaults();
+    const InputService* input = input_service(world);
+    return input ? input->settings() : defaults;
+}
+
+bool is_course_object(const GameObject& object) {
+    for (const Script* script : object.get_components<Script>())
+        for (std::string_view name : kCourseScripts)
+            if (script->script_type().name == name) return true;
+    return false;
+}
+
+void collect_course(GameObject& object, std::vector<GameObject*>& out) {
+    if (!object.active_in_hierarchy() || object.removal_pending()) return;
+    if (is_course_object(object)) out.push_back(&object);
+    for (GameObject* child : object.children())
+        if (child) collect_course(*child, out);
+}
+
+float ground_distance(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+bool gone(const ObjectRef& target) {
+    GameObject* object = target.get();
+    return !object || object->removal_pending() || !object->active_in_hierarchy();
+}
+
+}  // namespace
+
+std::optional<Condition> parse_condition(const std::vector<std::string>& words, std::size_t at,
+                                         std::string& error) {
+    static constexpr std::string_view kKinds = "scene NAME, active PATH, inactive PATH or coins-at-least N";
+    if (at + 1 >= words.size()) {
+        error = "expected a condition (" + std::string(kKinds) + ")";
+        return std::nullopt;
+    }
+    Condition condition;
+    const std::string& kind = words[at];
+    condition.argument = words[at + 1];
+    condition.text = join_command_line({kind, condition.argument});
+    if (kind == "scene") {
+        condition.kind = Condition::Kind::kScene;
+    } else if (kind == "active") {
+        condition.kind = Condition::Kind::kActive;
+    } else if (kind == "inactive") {
+        condition.kind = Condition::Kind::kInactive;
+    } else if (kind == "coins-at-least") {
+        condition.kind = Condition::Kind::kCoinsAtLeast;
+        std::optional<std::int32_t> coins = parse_int(condition.argument);
+        if (!coins) {
+            error = "coins-at-least needs a whole number, got \"" + condition.argument + "\"";
+            return std::nullopt;
+        }
+        condition.coins = *coins;
+    } else {
+        error = "unknown condition \"" + kind + "\" (" + std::string(kKinds) + ")";
+        return std::nullopt;
+    }
+    return condition;
+}
+
+bool condition_holds(const Condition& condition, World& world) {
+    switch (condition.kind) {
+        case Condition::Kind::kScene:
+            return world.scene_name() == condition.argument;
+        case Condition::Kind::kActive:
+            return world.find(condition.argument) != nullptr;
+        case Condition::Kind::kInactive:
+            return world.find(condition.argument) == nullptr;
+        case Condition::Kind::kCoinsAtLeast:
+            return progress::coins(world.prefs()) >= condition.coins;
+    }
+    return false;
+}
+
+Console::Console(World& world, Transcript& transcript, ConsoleOptions options)
+    : world_(world), transcript_(transcript), options_(options), pacer_(options.frame, options.realtime) {}
+
+std::vector<std::string> Console::help_lines() {
+    std::vector<std::string> lines;
+    for (const CommandInfo& info : kCommands) {
+        std::string head = std::string(info.name) + (info.usage.empty() ? "" : " ") + std::string(info.usage);
+        if (head.size() < 40) head.resize(40, ' ');
+        lines.push_back("   " + head + " " + std::string(info.summary));
+    }
+    return lines;
+}
+
+std::string Console::check_line(std::string_view line) const {
+    CommandLine parsed = parse_command_line(line);
+    if (!parsed.ok()) return parsed.error;
+    return check(parsed.words);
+}
+
+CommandResult Console::run_line(std::string_view line) {
+    CommandLine parsed = parse_command_line(line);
+    if (!parsed.ok()) return {false, false, parsed.error};
+    if (parsed.words.empty()) return {};
+    const std::string echo = "> " + join_command_line(parsed.words);
+    if (options_.echo)
+        transcript_.line(echo);
+    else
+        transcript_.record(echo);
+    return run(parsed.words);
+}
+
+std::string Console::check(const std::vector<std::string>& words) const {
+    if (words.empty()) return "";
+    const CommandInfo* info = find_command(words[0]);
+    if (!info) return "unknown command \"" + words[0] + "\" (one of " + command_names() + ")";
+    const std::string& name = words[0];
+    const std::size_t count = words.size() - 1;
+    std::map<std::string, std::string> options;
+    if (name == "help") {
+        if (count > 1) return expected(*info, words);
+        if (count == 1 && !find_command(words[1])) return "help: unknown command \"" + words[1] + "\"";
+        return "";
+    }
+    if (name == "look" || name == "store" || name == "quit") return count == 0 ? "" : expected(*info, words);
+    if (name == "click" || name == "save") return count == 1 ? "" : expected(*info, words);
+    if (name == "say") return count >= 1 ? "" : expected(*info, words);
+    if (name == "wait") {
+        if (count != 1) return expected(*info, words);
+        if (!parse_seconds(words[1])) return "wait: SECONDS must be a number >= 0, got \"" + words[1] + "\"";
+        return "";
+    }
+    if (name == "hold") {
+        if (count < 2 || count > 3) return expected(*info, words);
+        std::string error;
+        std::optional<HeldInput> input = parse_held_input(words[1], input_settings(world_), error);
+        if (!input) return "hold: " + error;
+        if (!parse_seconds(words[2])) return "hold: SECONDS must be a number >= 0, got \"" + words[2] + "\"";
+        if (count == 3) {
+            if (input->kind != HeldInput::Kind::kAxis)
+                return "hold: VALUE is only for axes, got \"" + words[3] + "\"";
+            char* end = nullptr;
+            const double value = std::strtod(words[3].c_str(), &end);
+            if (words[3].empty() || end != words[3].c_str() + words[3].size() ||
+                !(value >= -1.0 && value <= 1.0))
+                return "hold: VALUE must be a number from -1 to 1, got \"" + words[3] + "\"";
+        }
+        return "";
+    }
+    if (name == "wait-until") {
+        std::string error;
+        if (!parse_condition(words, 1, error)) return "wait-until: " + error;
+        return parse_options(*info, words, 3, {"--timeout"}, options);
+    }
+    if (name == "drive") {
+        if (count < 1 || words[1].rfind("--", 0) == 0) return expected(*info, words);
+        return parse_options(*info, words, 2, {"--timeout"}, options);
+    }
+    if (name == "drive-course") return parse_options(*info, words, 1, {"--until", "--timeout"}, options);
+    if (name == "if" || name == "unless") {
+        std::string error;
+        if (!parse_condition(words, 1, error)) return name + ": " + error;
+        if (words.size() < 4) return expected(*info, words);
+        std::string inner = check(std::vector<std::string>(words.begin() + 3, words.end()));
+        return inner.empty() ? "" : name + ": " + inner;
+    }
+    return expected(*info, words);
+}
+
+CommandResult Console::run(const std::vector<std::string>& words) {
+    if (words.empty()) return {};
+    if (std::string problem = check(words); !problem.empty()) return {false, false, problem};
+    if (world_.quit_requested()) return ended_by_quit();
+    const std::string& name = words[0];
+    if (name == "help") {
+        if (words.size() == 1) {
+            for (const std::string& line : help_lines())
+                transcript_.line(line);
+        } else {
+            for (const std::string& line : help_lines())
+                if (line.compare(3, words[1].size() + 1, words[1] + " ") == 0) transcript_.line(line);
+        }
+        return {};
+    }
+    if (name == "look") return run_look();
+    if (name == "click") return run_click(words[1]);
+    if (name == "hold") return run_hold(words);
+    if (name == "wait") {
+        if (play(*parse_seconds(words[1]), [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
+        return {};
+    }
+    if (name == "wait-until") return run_wait_until(words);
+    if (name == "drive") return run_drive(words);
+    if (name == "drive-course") return run_drive_course(words);
+    if (name == "if" || name == "unless") return run_conditional(words);
+    if (name == "say") {
+        std::string text;
+        for (std::size_t i = 1; i < words.size(); ++i)
+            text += (i > 1 ? " " : "") + words[i];
+        transcript_.line("## " + text);
+        return {};
+    }
+    if (name == "store") {
+        for (const std::string& line : progress_summary(world_.prefs()))
+            transcript_.line(line);
+        return {};
+    }
+    if (name == "save") {
+        std::string error;
+        if (!transcript_.save(words[1], error)) return {false, false, "save: " + error};
+        return {};
+    }
+    if (name == "quit") return {true, true, ""};
+    return {false, false, "unknown command \"" + name + "\""};
+}
+
+Console::PlayEnd Console::play(double seconds, const std::function<bool()>& done,
+                               const std::function<void()>& before_frame) {
+    const auto limit = static_cast<std::uint64_t>(std::llround(seconds / options_.frame));
+    for (std::uint64_t frame = 0;; ++frame) {
+        if (done()) return PlayEnd::kDone;
+        if (world_.quit_requested()) return PlayEnd::kQuit;
+        if (frame >= limit) return PlayEnd::kTimeout;
+        if (before_frame) before_frame();
+        pacer_.wait();
+        world_.step(options_.frame);
+        ++frames_played_;
+    }
+}
+
+CommandResult Console::ended_by_quit() const {
+    return {true, true, ""};
+}
+
+CommandResult Console::run_look() {
+    if (narrator_) narrator_->catch_up(world_);
+    transcript_.line("   scene \"" + world_.scene_name() + "\" (build index " +
+                     std::to_string(world_.scene_index()) + "), time scale " +
+                     format_number(world_.time_scale()) + ", coins " +
+                     std::to_string(progress::coins(world_.prefs())));
+    for (const std::string& path : visible_panels(world_))
+        transcript_.line("   panel " + path);
+    for (const ButtonView& button : active_buttons(world_))
+        transcript_.line("   button " + button.path + " \"" + button.label + "\"" +
+                         (button.interactable ? "" : " (not interactable)"));
+    for (const LabelView& label : visible_labels(world_))
+        transcript_.line("   label " + label.path + " \"" + label.text + "\"");
+    return {};
+}
+
+CommandResult Console::run_click(const std::string& target) {
+    UiService* ui = world_.service<UiService>();
+    if (!ui) return {false, false, "click: the game has no interface service"};
+    Button* button = ui->find_button(target);
+    if (!button) return {false, false, "click: no button \"" + target + "\" (look lists the active buttons)"};
+    if (!button->game_object().active_in_hierarchy() || !button->interactable())
+        return {false, false,
+                "click: button \"" + target + "\" (" + button->game_object().path() +
+                    ") is not active and interactable"};
+    if (!ui->click(target)) return {false, false, "click: button \"" + target + "\" did not fire"};
+    if (play(options_.frame, [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
+    return {};
+}
+
+CommandResult Console::run_hold(const std::vector<std::string>& words) {
+    InputService* input = input_service(world_);
+    if (!input) return {false, false, "hold: the game has no input service"};
+    std::string error;
+    const HeldInput held = *parse_held_input(words[1], input->settings(), error);
+    const double seconds = *parse_seconds(words[2]);
+    const float value = words.size() > 3 ? std::strtof(words[3].c_str(), nullptr) : 1.0f;
+    press_input(*input, held, value);
+    const PlayEnd end = play(seconds, [] { return false; });
+    release_input(*input, held);
+    if (end == PlayEnd::kQuit) return ended_by_quit();
+    return {};
+}
+
+CommandResult Console::run_wait_until(const std::vector<std::string>& words) {
+    std::string error;
+    const Condition condition = *parse_condition(words, 1, error);
+    std::map<std::string, std::string> options;
+    parse_options(*find_command("wait-until"), words, 3, {"--timeout"}, options);
+    const double timeout =
+        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    switch (play(timeout, [&] { return condition_holds(condition, world_); })) {
+        case PlayEnd::kDone:
+            return {};
+        case PlayEnd::kQuit:
+            return ended_by_quit();
+        case PlayEnd::kTimeout:
+            break;
+    }
+    return {false, false,
+            "wait-until: " + condition.text + " did not hold within " + format_number(timeout) +
+                " s (scene \"" + world_.scene_name() + "\")"};
+}
+
+CommandResult Console::run_conditional(const std::vector<std::string>& words) {
+    std::string error;
+    const Condition condition = *parse_condition(words, 1, error);
+    const bool wanted = words[0] == "if";
+    if (condition_holds(condition, world_) != wanted) return {};
+    return run(std::vector<std::string>(words.begin() + 3, words.end()));
+}
+
+GameObject* Console::player_car() const {
+    for (GameObject* candidate : world_.find_all_with_tag("Player"))
+        if (candidate && !candidate->removal_pending() && is_drivable_car(*candidate)) return candidate;
+    return nullptr;
+}
+
+CommandResult Console::run_drive(const std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    parse_options(*find_command("drive"), words, 2, {"--timeout"}, options);
+    const double timeout =
+        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    GameObject* target_object = world_.find(words[1]);
+    if (!target_object) return {false, false, "drive: no active object \"" + words[1] + "\""};
+    if (!player_car()) return {false, false, "drive: no player car (an active car tagged \"Player\")"};
+    const ObjectRef target = target_object->ref();
+    InputService* input = input_service(world_);
+    if (!input) return {false, false, "drive: the game has no input service"};
+    CarDriver driver(*input);
+    const auto reached = [&] {
+        if (gone(target)) return true;
+        GameObject* car = player_car();
+        return car && ground_distance(car->position(), target.get()->position()) <= options_.reach_distance;
+    };
+    const auto steer = [&] {
+        if (GameObject* car = player_car()) driver.steer(*car, target.get()->position(), world_.delta_time());
+    };
+    const double started = played_seconds();
+    const PlayEnd end = play(timeout, reached, steer);
+    driver.let_go();
+    if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout)
+        return {false, false,
+                "drive: did not reach \"" + words[1] + "\" within " + format_number(timeout) + " s"};
+    transcript_.line("   reached " + words[1] + " after " + format_number(played_seconds() - started) + " s");
+    return {};
+}
+
+CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    parse_options(*find_command("drive-course"), words, 1, {"--until", "--timeout"}, options);
+    const double timeout =
+        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    const std::string until = options.count("--until") ? options["--until"] : "";
+    if (!until.empty() && world_.find(until)) return {};
+    if (!player_car()) return {false, false, "drive-course: no player car (an active car tagged \"Player\")"};
+    InputService* input = input_service(world_);
+    if (!input) return {false, false, "drive-course: the game has no input service"};
+    CarDriver driver(*input);
+    ObjectRef target;
+    std::string target_path;
+    bool course_over = false;
+    const auto next_target = [&]() -> GameObject* {
+        GameObject* car = player_car();
+        if (!car) return nullptr;
+        std::vector<GameObject*> course;
+        for (GameObject* root : world_.scene_roots())
+            if (root) collect_course(*root, course);
+        GameObject* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        for (GameObject* object : course) {
+            const float distance = ground_distance(car->position(), object->position());
+            if (distance < best) {
+                best = distance;
+                nearest = object;
+            }
+        }
+        return nearest;
+    };
+    const auto finished = [&] {
+        if (!until.empty()) return world_.find(until) != nullptr;
+        return course_over;
+    };
+    const auto steer = [&] {
+        GameObject* car = player_car();
+        if (!car) {
+            driver.let_go();
+            return;
+        }
+        if (gone(target)) {
+            GameObject* next = next_target();
+            if (!next) {
+                course_over = true;
+                driver.let_go();
+                return;
+            }
+            target = next->ref();
+            target_path = next->path();
+            transcript_.line("   heading for " + target_path);
+        }
+        course_over = false;
+        driver.steer(*car, target.get()->position(), world_.delta_time());
+    };
+    const PlayEnd end = play(timeout, finished, steer);
+    driver.let_go();
+    if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout)
+        return {false, false,
+                "drive-course: " +
+                    (until.empty() ? std::string("the course was not finished")
+                                   : "\"" + until + "\" was not active") +
+                    " within " + format_number(timeout) + " s" +
+                    (target_path.empty() ? std::string(" (no course object to drive to)")
+                                         : " (last target \"" + target_path + "\")")};
+    return {};
+}
+
+}  // namespace hw

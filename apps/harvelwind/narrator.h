@@ -1,0 +1,45 @@
+#pragma once
+// Tells, in short lines, what a player of the headless game sees happen.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+#include "transcript.h"
+
+namespace hw {
+
+/// A world service that narrates the run into a transcript: scene loads (`== scene "garage"`),
+/// interface panels shown and hidden (`   shows Canvas/Finish`, `   hides Canvas/Asli`; a panel
+/// whose parent panel changed with it is left out), the coin balance ("AllScore", watched at the
+/// end of every frame: `   coins 1000 -> 1500 (+500)`), time scale changes
+/// (`   time scale 1 -> 0.05`) and the game asking to quit. Deterministic: the same run gives
+/// the same lines. Added to the world by the play session; the transcript must outlive it.
+class Narrator final : public WorldService {
+public:
+    /// A narrator for `world` writing into `transcript`; starts from the world's current coins
+    /// and shown panels without telling them.
+    Narrator(World& world, Transcript& transcript);
+
+    void on_frame_end(World& world) override;
+    void on_object_active_changed(GameObject&, bool) override { panels_dirty_ = true; }
+    void on_object_removed(GameObject&) override { panels_dirty_ = true; }
+    void on_scene_loaded(World& world) override;
+    void on_time_scale_changed(World& world, float before, float after) override;
+
+    /// Tells what changed since the last time, now (the console calls it before `look`).
+    void catch_up(World& world);
+
+private:
+    void tell_panels(World& world);
+    void tell_coins(World& world);
+
+    Transcript& transcript_;
+    std::vector<std::string> shown_;
+    std::int32_t coins_ = 0;
+    bool panels_dirty_ = true;
+    bool quit_told_ = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,217 @@
+// `harvelwind play`: one headless session of the game.
+
+#include "play_session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "console_commands.h"
+#include "engine/input/input_service.h"
+#include "engine/install_services.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/open_preference_store.h"
+#include "engine/scene/file_scene_source.h"
+#include "engine/settings/settings.h"
+#include "game_scripts.h"
+#include "interface_view.h"
+#include "narrator.h"
+#include "player_actions.h"
+#include "playthrough.h"
+#include "progress_summary.h"
+#include "realtime_pacer.h"
+#include "trace.h"
+#include "transcript.h"
+
+namespace hw {
+
+namespace {
+
+/// Longest an input timeline may play before the session gives up on it, seconds.
+constexpr double kTimelineLimitSeconds = 3600.0;
+
+/// The temporary folder of a --fresh store; removed when the session ends (after the world and
+/// its store are gone, since it is made before them).
+class FreshStoreFolder {
+public:
+    FreshStoreFolder() {
+        char pattern[] = "/tmp/harvelwind-fresh-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) path_ = made;
+    }
+    FreshStoreFolder(const FreshStoreFolder&) = delete;
+    FreshStoreFolder& operator=(const FreshStoreFolder&) = delete;
+    ~FreshStoreFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::unique_ptr<PreferenceStore> open_store(const PlayOptions& options, const FreshStoreFolder* fresh,
+                                            Log& log) {
+    if (fresh) {
+        if (fresh->path().empty()) return std::make_unique<MemoryPreferenceStore>();
+        return open_preference_store(fresh->path() / "progress.db", log);
+    }
+    const std::filesystem::path path =
+        options.prefs_path.empty() ? default_store_path() : std::filesystem::path(options.prefs_path);
+    return open_preference_store(path, log);
+}
+
+void add_scene_files(World& world, const std::string& content_dir) {
+    FileSceneOptions scene_files;
+    scene_files.audio_root = content_dir;
+    world.add_scene_source(
+        std::make_shared<FileSceneSource>(std::make_shared<DiskContentFiles>(content_dir), scene_files));
+}
+
+int play_timeline(World& world, const PlayOptions& options) {
+    InputTimelineResult timeline = load_input_timeline(options.input_file);
+    if (!timeline.ok()) {
+        for (const std::string& error : timeline.errors)
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+        return 2;
+    }
+    InputService* input = input_service(world);
+    if (!input) {
+        std::fprintf(stderr, "play: the game has no input service to play %s\n", options.input_file.c_str());
+        return 2;
+    }
+    input->play(std::move(timeline.timeline));
+    RealtimePacer pacer(options.frame, options.realtime);
+    const auto limit = static_cast<std::uint64_t>(kTimelineLimitSeconds / options.frame);
+    for (std::uint64_t frame = 0; frame < limit && !input->timeline_finished() && !world.quit_requested();
+         ++frame) {
+        pacer.wait();
+        world.step(options.frame);
+    }
+    const auto after = static_cast<std::uint64_t>(static_cast<double>(options.seconds) / options.frame + 0.5);
+    for (std::uint64_t frame = 0; frame < after && !world.quit_requested(); ++frame) {
+        pacer.wait();
+        world.step(options.frame);
+    }
+    return 0;
+}
+
+int play_console(Console& console, Transcript& transcript) {
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    std::string line;
+    for (;;) {
+        if (terminal) {
+            std::fputs("> ", stdout);
+            std::fflush(stdout);
+        }
+        if (!std::getline(std::cin, line)) break;
+        CommandResult result = console.run_line(line);
+        if (!result.ok) transcript.line(result.error);
+        if (result.quit) break;
+    }
+    if (terminal) std::fputc('\n', stdout);
+    return 0;
+}
+
+}  // namespace
+
+int run_play(const PlayOptions& options) {
+    const std::filesystem::path content = options.content_dir;
+    const std::filesystem::path settings_path = options.settings_path.empty()
+                                                    ? content / "settings.toml"
+                                                    : std::filesystem::path(options.settings_path);
+    SettingsResult settings = load_settings(settings_path);
+    if (!settings.ok()) {
+        for (const auto& error : settings.errors)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!(options.frame > 0.0f) || !(options.seconds >= 0.0f)) {
+        std::fprintf(stderr, "play: --frame must be > 0 and --seconds >= 0\n");
+        return 2;
+    }
+    if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
+    const bool console_mode = options.console;
+    const bool timeline_mode = !options.input_file.empty();
+    if (console_mode && timeline_mode) {
+        std::fprintf(stderr, "play: --console and --input cannot be used together\n");
+        return 2;
+    }
+    Playthrough playthrough;
+    if (!console_mode && !timeline_mode) {
+        const std::filesystem::path source = options.playthrough.empty()
+                                                 ? content / "playthrough"
+                                                 : std::filesystem::path(options.playthrough);
+        playthrough = load_playthrough(source, content.parent_path());
+        if (!playthrough.ok()) {
+            std::printf("playthrough: %s\n", playthrough.error.c_str());
+            return 2;
+        }
+    }
+
+    Transcript transcript(stdout);
+    transcript.set_muted(options.quiet);
+    Log boot_log;
+    boot_log.add_sink(std::make_shared<TranscriptLogSink>(transcript));
+    std::unique_ptr<FreshStoreFolder> fresh;
+    if (options.fresh) fresh = std::make_unique<FreshStoreFolder>();
+    std::unique_ptr<PreferenceStore> store = open_store(options, fresh.get(), boot_log);
+
+    int status = 0;
+    {
+        World world(settings.settings.time, std::move(store));
+        world.log().add_sink(std::make_shared<TranscriptLogSink>(transcript));
+        world.set_build_list(settings.settings.build_list);
+        install_services(world, settings.settings);
+        register_game_scripts(world.scripts());
+        add_scene_files(world, content.string());
+        Narrator& narrator = world.add_service<Narrator>(std::make_unique<Narrator>(world, transcript));
+        if (options.trace && options.quiet)
+            install_trace(world, stdout);
+        else if (options.trace)
+            install_trace(world, [&transcript](std::string_view line) { transcript.line(line); });
+
+        if (options.scene.empty())
+            world.load_scene(0);
+        else
+            world.load_scene(options.scene);
+        world.step(0.0f);
+        if (world.scene_index() < 0) {
+            transcript.set_muted(false);
+            transcript.line("play: the start scene \"" +
+                            (options.scene.empty() ? std::string("#0") : options.scene) +
+                            "\" could not be loaded");
+            return 2;
+        }
+
+        ConsoleOptions console_options;
+        console_options.frame = options.frame;
+        console_options.realtime = options.realtime;
+        console_options.echo = !console_mode || isatty(STDIN_FILENO) == 0;
+        Console console(world, transcript, console_options);
+        console.set_narrator(&narrator);
+        std::string failure;
+        if (timeline_mode)
+            status = play_timeline(world, options);
+        else if (console_mode)
+            status = play_console(console, transcript);
+        else
+            status = run_playthrough(console, playthrough, failure) ? 0 : 1;
+        narrator.catch_up(world);
+        transcript.set_muted(false);
+        if (status == 2) return status;
+        if (!failure.empty()) transcript.line(failure);
+        transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +
+                        std::to_string(world.frame_count()) + " frames, ending in \"" + world.scene_name() +
+                        "\"");
+        for (const std::string& line : progress_summary(world.prefs()))
+            transcript.line(line);
+    }
+    return status;
+}
+
+}  // namespace hw

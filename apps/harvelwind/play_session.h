@@ -1,0 +1,34 @@
+#pragma once
+// `harvelwind play`: one headless session of the game, driven by a playthrough, the console or an
+// input timeline, ending with the progress summary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hw {
+
+/// Options of `harvelwind play`.
+struct PlayOptions {
+    std::string content_dir;            ///< the bundled content folder
+    std::string settings_path;          ///< settings file ("" : settings.toml in the content folder)
+    std::string prefs_path;             ///< progress store file ("": the player's default store)
+    bool fresh = false;                 ///< play on an empty temporary store, removed at the end
+    std::string scene;                  ///< scene to start in ("": the first of the build list)
+    float frame = 1.0f / 60.0f;         ///< real seconds per frame
+    float seconds = 6.0f;               ///< with an input timeline: seconds played after it ends
+    std::optional<std::uint64_t> seed;  ///< replaces the simulated ad network's seed
+    bool realtime = false;              ///< pace frames to the wall clock
+    bool console = false;               ///< read commands from standard input
+    std::string input_file;             ///< play this input timeline instead of commands
+    std::string playthrough;            ///< folder or file of commands ("": content/playthrough)
+    bool trace = false;                 ///< trace store writes and scene events
+    bool quiet = false;                 ///< print only the summary (and failures)
+};
+
+/// Plays one session as `options` say; stdout gets the transcript and the summary. Returns the
+/// exit status: 0 played through, 1 a command failed, 2 the session could not start (bad
+/// settings, options, timeline or start scene).
+int run_play(const PlayOptions& options);
+
+}  // namespace hw

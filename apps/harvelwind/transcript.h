@@ -1,0 +1,53 @@
+#pragma once
+// What a play session has said so far: commands, narration, engine log lines, results.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace hw {
+
+/// The lines of one play session in the order they were said. Each line is kept (for `save`) and,
+/// unless the transcript is muted, printed at once to its stream and flushed, so that a run killed
+/// in the middle has printed everything up to that moment. Owned by the session; outlives the
+/// world whose log writes into it.
+class Transcript {
+public:
+    /// A transcript printing to `stream` (nullptr: keep only).
+    explicit Transcript(std::FILE* stream = stdout) : stream_(stream) {}
+
+    /// Adds one line (without its newline).
+    void line(std::string_view text);
+    /// Keeps one line without printing it (a command the person at the terminal typed).
+    void record(std::string_view text) { lines_.emplace_back(text); }
+    /// Stops (true) or resumes (false) printing; lines are still kept.
+    void set_muted(bool muted) { muted_ = muted; }
+    /// Every line so far.
+    const std::vector<std::string>& lines() const { return lines_; }
+    /// Writes every line so far to `path`; false with `error` set when the file cannot be written.
+    bool save(const std::filesystem::path& path, std::string& error) const;
+
+private:
+    std::FILE* stream_;
+    bool muted_ = false;
+    std::vector<std::string> lines_;
+};
+
+/// A log sink writing engine log lines into a transcript: info lines as they are, warnings and
+/// errors behind "[warning] " and "[error] " (as on the terminal).
+class TranscriptLogSink final : public LogSink {
+public:
+    /// A sink for `transcript`, which must outlive it.
+    explicit TranscriptLogSink(Transcript& transcript) : transcript_(transcript) {}
+    void write(LogLevel level, std::string_view text) override;
+
+private:
+    Transcript& transcript_;
+};
+
+}  // namespace hw

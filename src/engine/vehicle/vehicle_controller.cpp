@@ -1,0 +1,218 @@
+// The car: suspension, tyre grip, engine and brakes as forces on one dynamic body.
+
+#include "engine/vehicle/vehicle_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/vehicle/drive_model.h"
+#include "engine/vehicle/wheel_probe.h"
+#include "platform/input.h"
+#include "platform/math/mathf.h"
+#include "platform/math/quaternion.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/raycast_hit.h"
+#include "platform/world.h"
+
+namespace hw {
+
+namespace {
+
+/// Share of a wheel's sideways (or held) slip its tyre takes away in one step; below 1 so that the
+/// four wheels pushing at once do not overshoot through the body's turning.
+constexpr float kSlipResponse = 0.5f;
+/// Share of a wheel's grip left to a rear wheel locked by the handbrake.
+constexpr float kHandbrakeGrip = 0.6f;
+/// Share of the brake force the handbrake puts on each rear wheel.
+constexpr float kHandbrakeShare = 0.5f;
+/// Speed (m/s) over which rolling resistance builds up from zero, so it never flips at rest.
+constexpr float kRollingRampSpeed = 1.0f;
+
+/// Wheel order: front left, front right, rear left, rear right.
+constexpr bool is_front(int wheel) { return wheel < 2; }
+
+bool driven(DrivenWheels wheels, int wheel) {
+    switch (wheels) {
+        case DrivenWheels::kFront:
+            return is_front(wheel);
+        case DrivenWheels::kRear:
+            return !is_front(wheel);
+        case DrivenWheels::kAll:
+            return true;
+    }
+    return false;
+}
+
+int driven_count(DrivenWheels wheels) { return wheels == DrivenWheels::kAll ? 4 : 2; }
+
+/// A ray reaches everything but the cars; queries leave triggers out by default.
+constexpr LayerMask kWheelMask = LayerMask::everything().without(VehicleController::kCarLayer);
+
+}  // namespace
+
+void VehicleController::start() {
+    body_ = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
+    sanitize_settings();
+}
+
+void VehicleController::sanitize_settings() {
+    struct Setting {
+        const char* name;
+        float* value;
+        float fallback;
+        bool zero_allowed;
+    };
+    const Setting settings[] = {
+        {"motor_force", &motor_force, 7000.0f, true},
+        {"brake_force", &brake_force, 11000.0f, true},
+        {"max_steer_angle", &max_steer_angle, 34.0f, true},
+        {"steer_speed", &steer_speed, 130.0f, false},
+        {"max_speed", &max_speed, 24.0f, false},
+        {"wheel_base", &wheel_base, 2.7f, false},
+        {"track_width", &track_width, 1.6f, false},
+        {"wheel_radius", &wheel_radius, 0.34f, false},
+        {"suspension_length", &suspension_length, 0.32f, false},
+        {"spring", &spring, 40000.0f, false},
+        {"damper", &damper, 3800.0f, true},
+        {"grip", &grip, 1.15f, true},
+        {"air_resistance", &air_resistance, 0.6f, true},
+        {"rolling_resistance", &rolling_resistance, 0.02f, true},
+    };
+    for (const Setting& s : settings) {
+        const float v = *s.value;
+        if (std::isfinite(v) && (v > 0.0f || (s.zero_allowed && v == 0.0f))) continue;
+        world().log().warning("VehicleController on \"" + game_object().name() + "\": " + s.name + " " +
+                              std::to_string(v) + " refused (must be " +
+                              (s.zero_allowed ? "finite and >= 0" : "finite and > 0") + "); using " +
+                              std::to_string(s.fallback));
+        *s.value = s.fallback;
+    }
+}
+
+void VehicleController::warn_once(std::string_view what) {
+    if (warned_) return;
+    warned_ = true;
+    world().log().warning("VehicleController on \"" + game_object().name() + "\": " + std::string(what));
+}
+
+float VehicleController::forward_speed() const {
+    const Rigidbody* body = body_.get();
+    if (!body) return 0.0f;
+    return dot(body->velocity(), game_object().forward());
+}
+
+int VehicleController::grounded_wheels() const {
+    int count = 0;
+    for (const WheelState& wheel : wheels_)
+        count += wheel.grounded ? 1 : 0;
+    return count;
+}
+
+void VehicleController::read_player_controls() {
+    Input* input = world().service<Input>();
+    if (!input) {
+        warn_once("no input service; the car gets no controls");
+        controls_ = VehicleControls{};
+        return;
+    }
+    controls_.throttle = input->get_axis(kThrottleAxis);
+    controls_.steer = input->get_axis(kSteerAxis);
+    controls_.handbrake = input->get_button(kHandbrakeButton);
+}
+
+void VehicleController::fixed_update() {
+    Rigidbody* body = body_.get();
+    Physics* physics = world().service<Physics>();
+    if (!body || !physics) {
+        warn_once(body ? "no physics world; the car stands still" : "no Rigidbody; the car stands still");
+        return;
+    }
+    if (player_controlled) read_player_controls();
+    if (body->is_kinematic()) return;
+
+    const float dt = world().fixed_delta_time();
+    const GameObject& car = game_object();
+    const Vector3 centre = car.position();
+    const Quaternion rotation = car.rotation();
+    const Vector3 up = rotation * Vector3::kUp;
+    const Vector3 nose = rotation * Vector3::kForward;
+    const Vector3 velocity = body->velocity();
+    const Vector3 spin = body->angular_velocity();
+    const float speed = dot(velocity, nose);
+    const float mass = body->mass();
+    const Vector3 gravity = physics->gravity();
+    auto point_velocity = [&](Vector3 point) { return velocity + cross(spin, point - centre); };
+
+    const float wanted_angle = vehicle::steer_angle_for(controls_.steer, speed, max_steer_angle, max_speed);
+    steer_angle_ = move_towards(steer_angle_, wanted_angle, steer_speed * dt);
+    const vehicle::DriveDemand demand = vehicle::drive_demand(controls_.throttle, speed, controls_.handbrake);
+    const float pull = demand.drive * vehicle::pull_share(demand.drive, speed, max_speed) * motor_force /
+                       static_cast<float>(driven_count(driven_wheels));
+
+    Vector3 force = -velocity * (velocity.magnitude() * air_resistance);
+    Vector3 torque;
+    auto push = [&](Vector3 f, Vector3 at) {
+        force += f;
+        torque += cross(at - centre, f);
+    };
+
+    const float reach = suspension_length + wheel_radius;
+    std::array<RaycastHit, 4> hits;
+    int on_ground = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 local{(i % 2 == 0 ? -0.5f : 0.5f) * track_width, 0.0f,
+                            (is_front(i) ? 0.5f : -0.5f) * wheel_base};
+        const Vector3 mount = centre + rotation * local;
+        WheelState& wheel = wheels_[i];
+        wheel = WheelState{};
+        if (!vehicle::probe_ground(*physics, mount, -up, reach, kWheelMask, hits[i])) continue;
+        wheel.grounded = true;
+        wheel.contact = hits[i].point;
+        wheel.compression = reach - hits[i].distance;
+        const float closing = dot(point_velocity(mount), hits[i].normal);
+        wheel.load = std::fmax(0.0f, spring * wheel.compression - damper * closing);
+        push(up * wheel.load, mount);
+        ++on_ground;
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        const WheelState& wheel = wheels_[i];
+        if (!wheel.grounded) continue;
+        const Vector3 normal = hits[i].normal;
+        const Vector3 heading =
+            is_front(i) ? Quaternion::angle_axis(steer_angle_, up) * nose : nose;
+        const Vector3 along = project_on_plane(heading, normal).normalized();
+        const Vector3 side = cross(normal, along);
+        const Vector3 hub = wheel.contact + normal * wheel_radius;
+        const Vector3 slip = point_velocity(hub);
+        const float share = mass / static_cast<float>(on_ground);
+        const float cancel = share / dt * kSlipResponse;
+        const bool locked = controls_.handbrake && !is_front(i);
+
+        float side_force = -dot(slip, side) * cancel - dot(gravity, side) * share;
+        const float rolling = dot(slip, along);
+        float long_force;
+        if (demand.hold) {
+            long_force = -rolling * cancel - dot(gravity, along) * share;
+        } else {
+            const float braking = brake_force * (demand.brake * 0.25f + (locked ? kHandbrakeShare : 0.0f));
+            const float stop = abs_value(rolling) * cancel;
+            long_force = -sign(rolling) * std::fmin(braking, stop);
+            long_force -= rolling_resistance * wheel.load * clamp(rolling / kRollingRampSpeed, -1.0f, 1.0f);
+            if (driven(driven_wheels, i)) long_force += pull;
+        }
+
+        const float limit = grip * wheel.load * (locked ? kHandbrakeGrip : 1.0f);
+        const float total = std::sqrt(side_force * side_force + long_force * long_force);
+        if (total > limit && total > 0.0f) {
+            side_force *= limit / total;
+            long_force *= limit / total;
+        }
+        push(side * side_force + along * long_force, hub);
+    }
+
+    body->add_force(force);
+    body->add_torque(torque);
+}
+
+}  // namespace hw

@@ -1,0 +1,335 @@
+// The main map as the bundled content builds it: the selected car at the spawn point, the intro
+// camera, a mission run from its area to its finish with the payout and the unlock, a mission lost
+// on its clock, a death in the harbour with the rewarded second chance, crashes, the pursuit and
+// the one-time notice. The car is put on each trigger by hand: the tests check the scene's wiring,
+// not the driving.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "bundled_game.h"
+#include "levels/GameController.h"
+#include "levels/Health.h"
+#include "levels/finishing.h"
+#include "platform/ads/ad_network.h"
+#include "platform/physics/rigidbody.h"
+
+namespace hw {
+namespace {
+
+constexpr std::string_view kMap = "DemoGlobalMap";
+/// Intro (30 s) and start countdown (3 s) with room to spare, in seconds of real time at scale 1.
+constexpr float kToPlay = 40.0f;
+constexpr float kMissionAreaScale = 0.02f;
+constexpr float kFinishScale = 0.05f;
+
+/// The bundled game on a fresh store, with helpers to reach the map's play and move the car.
+struct MapGame {
+    testing::BundledGame game;
+
+    World& world() { return *game.world; }
+    PreferenceStore& prefs() { return game.world->prefs(); }
+    GameObject* car() { return world().find_with_tag("Player"); }
+    int active_cars() { return static_cast<int>(world().find_all_with_tag("Player").size()); }
+    bool active(std::string_view path) const { return game.active(path); }
+    /// The live object at `path`, switched on or not (World::find sees active objects only).
+    GameObject* object_at(std::string_view path) const {
+        const std::size_t slash = path.find('/');
+        const std::string_view root_name = path.substr(0, slash);
+        for (GameObject* root : game.world->scene_roots())
+            if (root->name() == root_name)
+                return slash == std::string_view::npos ? root : root->find_child(path.substr(slash + 1));
+        return nullptr;
+    }
+    /// True when the object at `path` exists and is switched on itself (its parents may be off).
+    bool shown(std::string_view path) const {
+        const GameObject* object = object_at(path);
+        return object != nullptr && object->active_self();
+    }
+
+    /// Starts the ad network as the start-up scene does.
+    void start_ads() {
+        AdNetwork* network = world().service<AdNetwork>();
+        ASSERT_NE(network, nullptr);
+        network->StartNetwork(network->ids().application_key, [](const std::string&) {}, [](const AdInitError&) {});
+        game.play(1.0f);
+    }
+
+    /// Loads the map (or reloads it after a restart) and plays through the intro and the countdown
+    /// until the playing screen shows and the countdown is gone (it shows the playing screen every
+    /// frame while it runs); dismisses the one-time notice when it is up.
+    bool reach_play(bool load = true) {
+        if (load && !game.load(kMap)) return false;
+        const auto playing = [&] {
+            return world().scene_name() == kMap && active("Canvas/Asli") && !shown("Canvas/Countdown");
+        };
+        if (!game.play_until(playing, kToPlay)) return false;
+        if (active("Notice/Panel")) game.click("Got it");
+        return active("Missions");
+    }
+
+    /// Puts the car at rest on the ground below the object at `path`, facing `heading` (degrees).
+    void place_car_at(std::string_view path, float heading = 0.0f) {
+        GameObject* target = world().find(path);
+        GameObject* player = car();
+        ASSERT_NE(target, nullptr) << path;
+        ASSERT_NE(player, nullptr);
+        const Vector3 spot = target->position();
+        player->set_position({spot.x, 0.5f, spot.z});
+        player->set_rotation(Quaternion::euler(0.0f, heading, 0.0f));
+        if (auto* body = player->get_component<Rigidbody>()) {
+            body->set_velocity({});
+            body->set_angular_velocity({});
+        }
+    }
+
+    /// Puts the car on the trigger at `path` and plays until the trigger is used up (switched off
+    /// or removed). At scale 0.02 a physics step comes only every 60 frames, hence the long budget.
+    bool pass(std::string_view path) {
+        place_car_at(path);
+        return game.play_until([&] { return !active(path); }, 8.0f);
+    }
+};
+
+struct SpawnCase {
+    int stored_car;  ///< "CarID", or -1 for none stored
+    std::string_view car;
+};
+
+class MapSpawn : public ::testing::TestWithParam<SpawnCase> {};
+
+TEST_P(MapSpawn, TheSelectedCarWaitsAtTheSpawnPointAndNoOtherCarIsLive) {
+    MapGame map;
+    if (GetParam().stored_car >= 0) map.prefs().set_int("CarID", GetParam().stored_car);
+    ASSERT_TRUE(map.game.load(kMap));
+
+    ASSERT_EQ(map.active_cars(), 1);
+    GameObject* car = map.car();
+    EXPECT_EQ(car->name(), GetParam().car);
+    EXPECT_EQ(car->parent(), nullptr);
+    const Vector3 spawn = map.world().find("Spawn point")->position();
+    EXPECT_LT(distance(car->position(), spawn), 0.5f);
+    EXPECT_NE(car->get_component<Health>(), nullptr) << "the level's copy of the car carries its health bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(CarIndex, MapSpawn,
+                         ::testing::Values(SpawnCase{-1, "Car Hatch"}, SpawnCase{1, "Car Sedan"},
+                                           SpawnCase{2, "Car Pickup"}, SpawnCase{3, "Car Racer"}));
+
+struct IntroCase {
+    int scene_change;  ///< "scenchang"
+    bool intro_plays;
+};
+
+class MapIntro : public ::testing::TestWithParam<IntroCase> {};
+
+TEST_P(MapIntro, PlayWaitsForTheIntroUnlessThePlayerCameThroughTheSceneChange) {
+    MapGame map;
+    map.prefs().set_int("scenchang", GetParam().scene_change);
+    ASSERT_TRUE(map.game.load(kMap));
+
+    map.game.play(10.0f);
+    EXPECT_EQ(map.active("Intro"), GetParam().intro_plays);
+    EXPECT_EQ(map.active("Canvas/Asli"), !GetParam().intro_plays);
+
+    ASSERT_TRUE(map.reach_play(false));
+    EXPECT_FALSE(map.active("Intro"));
+    EXPECT_EQ(map.active("Markers/Map marker"), GetParam().intro_plays);
+    EXPECT_EQ(map.active("Markers/Harbour marker"), !GetParam().intro_plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneChangeFlag, MapIntro,
+                         ::testing::Values(IntroCase{0, true}, IntroCase{2, true}, IntroCase{1, false}));
+
+TEST(MainMap, AMissionRunPaysItsCoinsUnlocksTheNextStageAndOpensTheNextMission) {
+    MapGame map;
+    ASSERT_TRUE(map.reach_play());
+    const std::string stage = "Missions/Mission 1/Stage 1";
+    EXPECT_TRUE(map.active(stage));
+    EXPECT_FALSE(map.active("Missions/Mission 2"));
+
+    map.place_car_at(stage + "/Area");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Mission 1-1"); }, 2.0f));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), kMissionAreaScale);
+    EXPECT_FALSE(map.active("Canvas/Asli"));
+
+    ASSERT_TRUE(map.pass(stage + "/Start"));
+    EXPECT_TRUE(map.active("Canvas/Clocks/Clock 1-1"));
+    EXPECT_TRUE(map.active(stage + "/Course/Checkpoints/Checkpoint 1"));
+    EXPECT_TRUE(map.active("Canvas/Flash"));
+
+    for (const char* step : {"Coins/Coin 1", "Checkpoints/Checkpoint 1", "Coins/Coin 2", "Checkpoints/Checkpoint 2",
+                             "Coins/Coin 3", "Checkpoints/Checkpoint 3"})
+        ASSERT_TRUE(map.pass(stage + "/Course/" + step)) << step;
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f) << "leaving the area gives time back";
+    EXPECT_TRUE(map.active("Canvas/Asli"));
+    EXPECT_EQ(map.prefs().get_int("AllScore"), 300);
+    ASSERT_TRUE(map.active(stage + "/Course/Finish"));
+    const int stage_payout = map.world().find(stage + "/Course/Finish")->get_component<finishing>()->scoreValue;
+    EXPECT_GT(stage_payout, 0);
+
+    ASSERT_TRUE(map.pass(stage + "/Course/Finish"));
+    EXPECT_TRUE(map.active("Canvas/Finish"));
+    EXPECT_FALSE(map.active("Canvas/Asli"));
+    EXPECT_FALSE(map.active("Canvas/Clocks/Clock 1-1"));
+    EXPECT_FALSE(map.active(stage));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), kFinishScale);
+    const int paid = map.prefs().get_int("AllScore");
+    EXPECT_EQ(paid, 300 + stage_payout);
+    EXPECT_EQ(map.world().find("Game controller")->get_component<GameController>()->GetScore(), stage_payout);
+    EXPECT_EQ(map.prefs().get_string("Level1"), "On");
+
+    ASSERT_TRUE(map.game.click("Replay"));
+    ASSERT_TRUE(map.reach_play(false));
+    EXPECT_EQ(map.prefs().get_int("AllScore"), paid);
+    EXPECT_FALSE(map.active(stage));
+    EXPECT_TRUE(map.active("Missions/Mission 1/Stage 2"));
+    EXPECT_TRUE(map.active("Missions/Mission 2/Stage 1"));
+    EXPECT_FALSE(map.active("Missions/Mission 3"));
+    EXPECT_FALSE(map.active("Level markers/City closed sign"));
+    EXPECT_TRUE(map.active("Canvas/Asli/Map progress"));
+}
+
+TEST(MainMap, AMissionLostOnItsClockShowsTheGameOverPanelAndItsRestartStartsAfresh) {
+    MapGame map;
+    map.prefs().set_string("Level1", "On");
+    ASSERT_TRUE(map.reach_play());
+    const std::string stage = "Missions/Mission 2/Stage 1";
+    ASSERT_TRUE(map.active(stage));
+
+    map.place_car_at(stage + "/Area");
+    ASSERT_TRUE(map.pass(stage + "/Start"));
+    ASSERT_TRUE(map.game.click("Go 2-1"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
+    EXPECT_TRUE(map.active("Canvas/Clocks/Clock 2-1"));
+
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Game over"); }, 60.0f));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), kFinishScale);
+    EXPECT_FALSE(map.active("Canvas/Clocks/Clock 2-1"));
+    EXPECT_FALSE(map.active(stage + "/Course"));
+    EXPECT_TRUE(map.active(stage + "/Failed sign"));
+    EXPECT_EQ(map.prefs().get_int("AllScore"), 0);
+    EXPECT_EQ(map.prefs().get_string("Level2"), "");
+
+    ASSERT_TRUE(map.game.click("Try again"));
+    ASSERT_TRUE(map.reach_play(false));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
+    EXPECT_TRUE(map.active(stage + "/Start"));
+    EXPECT_FALSE(map.active("Canvas/Game over"));
+    EXPECT_FALSE(map.active(stage + "/Failed sign"));
+}
+
+TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad) {
+    MapGame map;
+    map.start_ads();
+    ASSERT_TRUE(map.reach_play());
+    const GameObject* crashed = map.car();
+
+    map.place_car_at("Harbour/Water");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Dead"); }, 2.0f));
+    EXPECT_FALSE(map.active("Canvas/Asli"));
+    EXPECT_TRUE(map.active("Death camera"));
+    EXPECT_TRUE(map.active("Harbour/Splash"));
+
+    for (int attempt = 0; attempt < 6 && !map.active("Second chance"); ++attempt) {
+        if (!map.game.play_until([&] { return map.active("Canvas/Dead/Watch video"); }, 15.0f)) continue;
+        ASSERT_TRUE(map.game.click("Watch video"));
+        map.game.play_until([&] { return map.active("Second chance") || !map.active("Canvas/Dead/Watch video"); },
+                            3.0f);
+        map.game.play_until([&] { return map.active("Second chance") || map.active("Canvas/Dead/Watch video"); },
+                            15.0f);
+    }
+    ASSERT_TRUE(map.active("Second chance")) << "no video paid out in six tries";
+    EXPECT_FALSE(map.active("Canvas/Dead"));
+
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Second chance"); }, 2.0f));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), kMissionAreaScale) << "the new car waits in the respawn zone";
+    ASSERT_TRUE(map.game.click("Drive on"));
+    map.game.play(1.5f);
+    ASSERT_EQ(map.active_cars(), 1) << "the crashed car is gone a second after the reward";
+    EXPECT_NE(map.car(), crashed);
+    EXPECT_LT(distance(map.car()->position(), map.world().find("Second chance/Respawn point")->position()), 1.0f);
+    EXPECT_EQ(map.object_at("Canvas/Dead/Watch video"), nullptr) << "the second chance is given once";
+
+    map.place_car_at("Second chance/Road sign");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli"); }, 2.0f));
+    EXPECT_FALSE(map.active("Canvas/Second chance"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
+}
+
+TEST(MainMap, EachCrashIntoRoadworksCostsALifeAndHealthAndTheThirdEndsTheGame) {
+    MapGame map;
+    ASSERT_TRUE(map.reach_play());
+    Health* health = map.car()->get_component<Health>();
+    ASSERT_NE(health, nullptr);
+    const Vector3 barrier = map.world().find("Roadworks/Barrier 1")->position();
+
+    for (int hit = 1; hit <= 3; ++hit) {
+        map.car()->set_position({barrier.x, 0.5f, barrier.z - 8.0f});
+        map.car()->set_rotation(Quaternion::kIdentity);
+        map.car()->get_component<Rigidbody>()->set_velocity({0.0f, 0.0f, 12.0f});
+        const int before = health->CurrentHealth;
+        ASSERT_TRUE(map.game.play_until([&] { return health->CurrentHealth < before; }, 3.0f)) << "hit " << hit;
+        EXPECT_EQ(health->CurrentHealth, 100 - 15 * hit);
+        map.place_car_at("Spawn point");
+        map.game.play(1.2f);
+        int lives_shown = 0;
+        for (const char* life : {"Canvas/Asli/Lives/Life 1", "Canvas/Asli/Lives/Life 2", "Canvas/Asli/Lives/Life 3"})
+            lives_shown += map.shown(life) ? 1 : 0;
+        EXPECT_EQ(lives_shown, 3 - hit) << "after hit " << hit;
+    }
+    EXPECT_TRUE(map.shown("Canvas/Asli/Health/Image 3")) << "health 55";
+    EXPECT_FALSE(map.shown("Canvas/Asli/Health/Image 1"));
+    EXPECT_TRUE(map.active("Canvas/Game over"));
+    EXPECT_FALSE(map.active("Canvas/Asli"));
+    EXPECT_FALSE(map.active("Missions"));
+}
+
+TEST(MainMap, ThePursuitOutlivesTheSceneUntilTheFineIsPaid) {
+    MapGame map;
+    ASSERT_TRUE(map.reach_play());
+    EXPECT_FALSE(map.active("Police"));
+
+    map.place_car_at("Police checkpoint");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli/Wanted"); }, 2.0f));
+    EXPECT_TRUE(map.active("Police"));
+    EXPECT_FALSE(map.active("Canvas/Asli/Clean record"));
+    EXPECT_EQ(map.prefs().get_int("mojremcar"), 1);
+
+    ASSERT_TRUE(map.reach_play());
+    EXPECT_TRUE(map.active("Canvas/Asli/Wanted"));
+    EXPECT_TRUE(map.active("Police"));
+
+    ASSERT_TRUE(map.game.click("Pause"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 0.0f);
+    ASSERT_TRUE(map.game.click("Pay fine"));
+    ASSERT_TRUE(map.game.click("Resume"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
+    EXPECT_FALSE(map.active("Canvas/Asli/Wanted"));
+    EXPECT_FALSE(map.active("Police"));
+    EXPECT_TRUE(map.active("Canvas/Asli/Clean record"));
+    EXPECT_EQ(map.prefs().get_int("mojremcar"), 0);
+}
+
+TEST(MainMap, TheWelcomeNoticeHidesTheMissionsUntilDismissedAndNeverShowsAgain) {
+    MapGame map;
+    ASSERT_TRUE(map.game.load(kMap));
+    map.game.play(1.0f);
+    EXPECT_TRUE(map.active("Notice/Panel"));
+    EXPECT_FALSE(map.active("Missions"));
+
+    ASSERT_TRUE(map.game.click("Got it"));
+    EXPECT_EQ(map.object_at("Notice"), nullptr);
+    EXPECT_TRUE(map.active("Missions"));
+    EXPECT_EQ(map.prefs().get_string("not1"), "1");
+
+    ASSERT_TRUE(map.game.load(kMap));
+    map.game.play(0.1f);
+    EXPECT_EQ(map.object_at("Notice"), nullptr);
+    EXPECT_TRUE(map.active("Missions"));
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,302 @@
+// The menu scenes as a player goes through them: the start-up screen into the loading screen and
+// the map, the main menu's ways out, the parking menu's locks and purchase, the garage's one-time
+// rewards and quality buttons, and the car shop's purchase that decides the car a level spawns.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "bundled_game.h"
+#include "platform/render/assets.h"
+#include "platform/render/material.h"
+#include "platform/render/quality_settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "progress/progress_keys.h"
+
+namespace hw {
+namespace {
+
+constexpr std::string_view kParkingMenu = "Canvas/Parking menu";
+
+/// The bundled game with shortcuts for the menu scenes.
+struct MenuGame {
+    testing::BundledGame game;
+
+    PreferenceStore& prefs() { return game.world->prefs(); }
+    /// Text of the label at `path`, or "(missing)".
+    std::string text(std::string_view path) const {
+        const GameObject* object = game.world->find(path);
+        const Text* label = object ? object->get_component<Text>() : nullptr;
+        return label ? label->text() : "(missing)";
+    }
+    /// Plays until `scene` runs, for at most `seconds` of real time.
+    bool reach(std::string_view scene, float seconds = 2.0f) {
+        return game.play_until([&] { return game.world->scene_name() == scene; }, seconds);
+    }
+    /// Name of the active object tagged "Player" (the car shown or spawned), or "".
+    std::string player_car() const {
+        const GameObject* car = game.world->find_with_tag("Player");
+        return car ? car->name() : "";
+    }
+};
+
+TEST(MenuScenes, StartUpGoesThroughTheLoadingScreenIntoTheMap) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("start"));
+    ASSERT_TRUE(m.game.click("Start"));
+    ASSERT_TRUE(m.reach("loading"));
+
+    const GameObject* loader = m.game.world->find("Canvas/Loader");
+    ASSERT_NE(loader, nullptr);
+    const float start_x = loader->position().x;
+    m.game.play(0.5f);
+    EXPECT_GT(loader->position().x, start_x) << "the loader sweeps towards its end point";
+
+    m.game.play(2.3f);
+    EXPECT_EQ(m.game.world->scene_name(), "loading") << "the map load waits 3 s of game time";
+    EXPECT_TRUE(m.reach("DemoGlobalMap", 3.0f));
+
+    bool network_up = false;
+    for (const std::string& line : m.game.log->texts())
+        network_up = network_up || line.ends_with(" Initialized Successfully.");
+    EXPECT_TRUE(network_up) << "the start-up screen starts the ad network";
+}
+
+TEST(MenuScenes, MainMenuButtonsLeaveForTheirScenesAtNormalSpeed) {
+    struct Case {
+        const char* label;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"Play", "DemoGlobalMap"}, Case{"Garage", "garage"}, Case{"Music", "music"},
+                          Case{"On foot", "on-foot"}}) {
+        SCOPED_TRACE(c.label);
+        MenuGame m;
+        ASSERT_TRUE(m.game.load("maine menu"));
+        m.game.play(0.1f);
+        m.game.world->set_time_scale(0.05f);
+        ASSERT_TRUE(m.game.click(c.label));
+        EXPECT_EQ(m.game.world->time_scale(), 1.0f) << "normal speed is set before the load";
+        EXPECT_TRUE(m.reach(c.scene));
+    }
+}
+
+TEST(MenuScenes, ExitQuitsTheGame) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("maine menu"));
+    EXPECT_FALSE(m.game.world->quit_requested());
+    ASSERT_TRUE(m.game.click("Exit"));
+    EXPECT_TRUE(m.game.world->quit_requested());
+}
+
+TEST(MenuScenes, ParkingMenuShowsTheStoredLocksAndStartsTheChosenLevel) {
+    MenuGame m;
+    m.prefs().set_string(progress::parking_key(2), "On");
+    m.prefs().set_string(progress::parking_key(5), "on");
+    ASSERT_TRUE(m.game.load("maine menu"));
+    EXPECT_FALSE(m.game.active(kParkingMenu));
+
+    ASSERT_TRUE(m.game.click("Parking"));
+    EXPECT_TRUE(m.game.active(kParkingMenu));
+    EXPECT_FALSE(m.game.active("Canvas/Main"));
+    EXPECT_FALSE(m.game.active("Canvas/Parking menu/Parking 2/Lock"));
+    for (int n = 3; n <= 10; ++n)
+        EXPECT_TRUE(m.game.active("Canvas/Parking menu/Parking " + std::to_string(n) + "/Lock")) << n;
+    EXPECT_TRUE(m.game.active("Canvas/Parking menu/Bought levels/Lock"));
+
+    ASSERT_TRUE(m.game.click("Close"));
+    EXPECT_TRUE(m.game.active("Canvas/Main"));
+    EXPECT_FALSE(m.game.active(kParkingMenu));
+    EXPECT_EQ(m.game.world->time_scale(), 1.0f);
+
+    ASSERT_TRUE(m.game.click("Parking"));
+    ASSERT_TRUE(m.game.click("Parking 2"));
+    EXPECT_EQ(m.prefs().get_string(progress::kParkingChoiceKey), "2");
+    EXPECT_EQ(m.game.world->time_scale(), 1.0f) << "the level does not start frozen";
+    EXPECT_TRUE(m.reach("park-levels"));
+}
+
+TEST(MenuScenes, UnlockAllChargesOnlyAFullPrice) {
+    struct Case {
+        std::int32_t coins;
+        bool bought;
+    };
+    for (const Case& c :
+         {Case{progress::kAllParkingPrice, true}, Case{progress::kAllParkingPrice - 1, false}}) {
+        SCOPED_TRACE(c.coins);
+        MenuGame m;
+        m.prefs().set_int(progress::kCoinsKey, c.coins);
+        ASSERT_TRUE(m.game.load("maine menu"));
+        ASSERT_TRUE(m.game.click("Parking"));
+        ASSERT_TRUE(m.game.click("Unlock all"));
+        EXPECT_EQ(progress::coins(m.prefs()), c.bought ? 0 : c.coins);
+        EXPECT_EQ(m.prefs().get_string(progress::kAllParkingBoughtKey), c.bought ? "1" : "");
+        EXPECT_EQ(m.game.active("Canvas/Parking menu/Bought levels/Lock"), !c.bought);
+        EXPECT_EQ(m.game.active("Canvas/Parking menu/Not enough coins"), !c.bought);
+        EXPECT_FALSE(m.game.active("Canvas/Parking menu/Unlock offer"));
+        if (c.bought) {
+            ASSERT_TRUE(m.game.click("Level 7"));
+            EXPECT_EQ(m.prefs().get_string(progress::kParkingChoiceKey), "7");
+        }
+    }
+}
+
+TEST(MenuScenes, GarageRewardsPayOnceAfterTheirWait) {
+    struct Case {
+        const char* unpaid_label;
+        const char* paid_label;
+        std::string_view flag;
+        const char* unpaid_path;
+        const char* paid_path;
+    };
+    for (const Case& c : {Case{"Rate us", "Rate again", progress::kRatingRewardKey, "Canvas/Garage/Rate us",
+                               "Canvas/Garage/Rated"},
+                          Case{"Follow us", "Visit page", progress::kSocialRewardKey,
+                               "Canvas/Garage/Follow us", "Canvas/Garage/Followed"}}) {
+        SCOPED_TRACE(c.unpaid_label);
+        MenuGame m;
+        ASSERT_TRUE(m.game.load("garage"));
+        EXPECT_TRUE(m.game.active(c.unpaid_path));
+        EXPECT_FALSE(m.game.active(c.paid_path));
+
+        ASSERT_TRUE(m.game.click(c.unpaid_label));
+        EXPECT_TRUE(m.game.active("Canvas/Please wait"));
+        m.game.play(3.8f);
+        EXPECT_EQ(progress::coins(m.prefs()), 0) << "nothing is paid before the wait ends";
+        m.game.play(0.4f);
+        EXPECT_EQ(progress::coins(m.prefs()), 5000);
+        EXPECT_TRUE(progress::int_flag(m.prefs(), c.flag));
+        EXPECT_FALSE(m.game.active(c.unpaid_path));
+        EXPECT_TRUE(m.game.active(c.paid_path));
+        EXPECT_TRUE(m.game.active("Canvas/Reward paid"));
+        EXPECT_FALSE(m.game.active("Canvas/Please wait"));
+
+        ASSERT_TRUE(m.game.load("garage"));
+        EXPECT_TRUE(m.game.active(c.paid_path)) << "a paid reward stays paid in a new visit";
+        ASSERT_TRUE(m.game.click(c.paid_label));
+        m.game.play(4.5f);
+        EXPECT_EQ(progress::coins(m.prefs()), 5000) << "a paid reward is not paid again";
+    }
+}
+
+TEST(MenuScenes, GarageQualityButtonsSwitchAndHighlightTheirLevel) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("garage"));
+    ASSERT_TRUE(m.game.click("Low"));
+    const QualitySettings* quality = m.game.world->service<QualitySettings>();
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->current_level(), 0);
+    m.game.play(3.5f);
+    const auto face = [&](std::string_view path) {
+        const GameObject* object = m.game.world->find(path);
+        const Button* button = object ? object->get_component<Button>() : nullptr;
+        return button && button->image() ? button->image()->color() : Color{};
+    };
+    const Color authored = face("Canvas/Garage/Graphics/High");
+    EXPECT_NE(face("Canvas/Garage/Graphics/Low"), authored);
+    EXPECT_EQ(face("Canvas/Garage/Graphics/Medium"), authored);
+}
+
+TEST(MenuScenes, GarageVideoClosesItsOfferAndContinueStartsTimeAgain) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("start"));
+    m.game.play(2.0f);
+    ASSERT_TRUE(m.game.load("garage"));
+    for (int attempt = 0; attempt < 5 && !m.game.active("Canvas/Video thanks"); ++attempt) {
+        ASSERT_TRUE(
+            m.game.play_until([&] { return m.game.active("Canvas/Garage/Video offer/Watch video"); }, 10.0f))
+            << "the placement never got a video";
+        ASSERT_TRUE(m.game.click("Watch video"));
+        m.game.play(7.0f);
+    }
+    ASSERT_TRUE(m.game.active("Canvas/Video thanks"));
+    EXPECT_FALSE(m.game.active("Canvas/Garage/Video offer"));
+    EXPECT_TRUE(m.game.active("Canvas/Garage"));
+    EXPECT_EQ(m.game.world->time_scale(), 0.0f);
+
+    ASSERT_TRUE(m.game.click("Continue"));
+    EXPECT_EQ(m.game.world->time_scale(), 1.0f);
+}
+
+TEST(MenuScenes, ShopSellsACarOnlyForItsFullPriceAndTheGarageThenShowsIt) {
+    struct Case {
+        std::int32_t coins;
+        bool bought;
+    };
+    for (const Case& c : {Case{2000, true}, Case{1999, false}}) {
+        SCOPED_TRACE(c.coins);
+        MenuGame m;
+        m.prefs().set_int(progress::kCoinsKey, c.coins);
+        ASSERT_TRUE(m.game.load("shope"));
+        m.game.play(0.1f);
+        EXPECT_EQ(m.player_car(), "Car Hatch");
+        ASSERT_TRUE(m.game.click("Next"));
+        EXPECT_EQ(m.player_car(), "Car Sedan");
+        EXPECT_EQ(progress::selected_car(m.prefs()), 1);
+        EXPECT_EQ(m.text("Canvas/Shop/Price/Value"), "2000");
+        EXPECT_EQ(m.game.world->find_with_tag("VmkCamera"), nullptr)
+            << "the shown car's chase camera is removed";
+
+        ASSERT_TRUE(m.game.click("Buy"));
+        EXPECT_EQ(progress::is_owned(m.prefs(), 1), c.bought);
+        EXPECT_EQ(progress::coins(m.prefs()), c.bought ? 0 : c.coins);
+        EXPECT_EQ(m.game.active("Canvas/Short of coins"), !c.bought);
+        if (!c.bought) {
+            EXPECT_FALSE(m.game.active("Canvas/Shop"));
+            ASSERT_TRUE(m.game.click("Keep browsing"));
+            EXPECT_TRUE(m.game.active("Canvas/Shop"));
+            EXPECT_FALSE(m.game.active("Canvas/Short of coins"));
+            EXPECT_TRUE(m.game.active("Canvas/Shop/Buy"));
+            continue;
+        }
+        EXPECT_EQ(m.text("Canvas/Shop/Coins/Value"), "0");
+        EXPECT_FALSE(m.game.active("Canvas/Shop/Buy"));
+
+        ASSERT_TRUE(m.game.click("Select"));
+        ASSERT_TRUE(m.reach("garage"));
+        m.game.play(0.2f);
+        EXPECT_EQ(m.player_car(), "Car Sedan") << "the garage shows the car just selected";
+        EXPECT_EQ(m.game.world->find_with_tag("VmkCamera"), nullptr);
+    }
+}
+
+TEST(MenuScenes, ShopPaintsTheOwnedSelectedCarInTheSwatchColour) {
+    MenuGame m;
+    progress::mark_owned(m.prefs(), 1);
+    progress::select_car(m.prefs(), 1);
+    ASSERT_TRUE(m.game.load("shope"));
+    EXPECT_FALSE(m.game.active("Canvas/Shop/Colours"));
+    ASSERT_TRUE(m.game.click("Paint"));
+    ASSERT_TRUE(m.game.active("Canvas/Shop/Colours")) << "an owned car offers its colours";
+    const Assets* assets = m.game.world->service<Assets>();
+    ASSERT_NE(assets, nullptr);
+    const auto paint = [&](std::string_view name) {
+        const std::shared_ptr<Material> material = assets->material(name);
+        return material ? material->color() : Color{};
+    };
+    const Color hatch_before = paint("Paint Hatch");
+    for (const char* swatch : {"Blue", "Yellow"}) {
+        SCOPED_TRACE(swatch);
+        ASSERT_TRUE(m.game.click(swatch));
+        const GameObject* button = m.game.world->find(std::string("Canvas/Shop/Colours/") + swatch);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(paint("Paint Sedan"), button->get_component<Image>()->color());
+    }
+    EXPECT_EQ(paint("Paint Hatch"), hatch_before) << "only the selected car is painted";
+}
+
+TEST(MenuScenes, MenuScenesPlayWithoutErrors) {
+    for (const char* scene : {"start", "loading", "maine menu", "garage", "shope"}) {
+        SCOPED_TRACE(scene);
+        MenuGame m;
+        ASSERT_TRUE(m.game.load(scene));
+        m.game.play(2.5f);
+        EXPECT_EQ(m.game.log->texts(LogLevel::kError), std::vector<std::string>{});
+        EXPECT_EQ(m.game.log->texts(LogLevel::kWarning), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace hw

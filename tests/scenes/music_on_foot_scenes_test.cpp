@@ -1,0 +1,214 @@
+// The bundled "music" and "on-foot" scenes played as a player would: the music screen shows the
+// track that plays and follows its sliders; the on-foot character walks, turns, climbs the ramp
+// and drops off the terrace's ledge; the follow camera fades what stands in its way and the
+// character's own body; the touch layout walks to a tapped point; both "Back" buttons lead home.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "bundled_game.h"
+#include "camera/SimpleRpgCamera.h"
+#include "platform/animation.h"
+#include "platform/audio/music_playlist_manager.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace hw {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game started in scene `name`.
+struct SceneRun {
+    testing::BundledGame game;
+
+    explicit SceneRun(std::string_view name) { EXPECT_TRUE(game.load(name)); }
+
+    World& world() { return *game.world; }
+    /// The object at `path` (a root's name, then children's names), switched on or not.
+    GameObject& object(const std::string& path) {
+        const std::string root = path.substr(0, path.find('/'));
+        GameObject* found = nullptr;
+        for (GameObject* candidate : world().scene_roots())
+            if (!found && candidate->name() == root)
+                found = root.size() == path.size() ? candidate
+                                                   : candidate->find_child(path.substr(root.size() + 1));
+        if (!found) throw std::runtime_error("no object " + path);
+        return *found;
+    }
+    template <class T>
+    T& component(const std::string& path) {
+        T* found = object(path).get_component<T>();
+        if (!found) throw std::runtime_error("no such component on " + path);
+        return *found;
+    }
+    /// Alpha of the first material of the renderer at `path`.
+    float alpha(const std::string& path) { return component<Renderer>(path).material()->color().a; }
+    /// Holds `key` for `seconds` of play, then lets it go and plays one more frame.
+    void hold(KeyCode key, float seconds) {
+        game.input().press_key(key);
+        game.play(seconds);
+        game.input().release_key(key);
+        world().step(kFrame);
+    }
+};
+
+/// Brightest channel of a colour.
+float brightest(Color c) {
+    return std::max({c.r, c.g, c.b});
+}
+
+/// Heading of an object about the up axis, degrees in [0, 360).
+float yaw_of(const GameObject& object) {
+    return object.rotation().euler_angles().y;
+}
+
+TEST(MusicScene, ShowsTheTrackThatPlaysAndItsPositionAndFollowsTheSliders) {
+    SceneRun run("music");
+    run.game.play(2.0f);
+    MusicPlaylistManager& playlist = MusicPlaylistManager::instance(run.world());
+    ASSERT_EQ(playlist.current_track(), 0) << "the bundled piece plays from the start";
+    ASSERT_EQ(playlist.playlist().size(), 1u);
+    const std::string line = run.component<Text>("Canvas/NowPlaying").text();
+    EXPECT_EQ(line.rfind("1.  " + playlist.playlist().front()->name + " (00:0", 0), 0u) << line;
+    const Slider& bar = run.component<Slider>("Canvas/MusicLength");
+    EXPECT_GT(playlist.track_length(), 0.0f);
+    EXPECT_FLOAT_EQ(bar.max_value(), playlist.track_length());
+    EXPECT_NEAR(bar.value(), playlist.playback_position(), 0.05f);
+    EXPECT_GT(bar.value(), 1.5f) << "the bar moves with the music";
+
+    run.component<Slider>("Canvas/Brightness").set_value(0.9f);
+    run.game.play(0.1f);
+    const float bright = brightest(run.component<SpriteRenderer>("Visualizer/BackgroundTint").color());
+    run.component<Slider>("Canvas/Brightness").set_value(0.3f);
+    run.game.play(0.1f);
+    const float dim = brightest(run.component<SpriteRenderer>("Visualizer/BackgroundTint").color());
+    EXPECT_LT(dim, bright - 0.4f) << "the brightness slider darkens the background";
+
+    ASSERT_TRUE(run.game.click("Back"));
+    run.game.play(0.1f);
+    EXPECT_EQ(run.world().scene_name(), "maine menu");
+}
+
+TEST(MusicScene, TheCirclesReactToTheMusic) {
+    SceneRun run("music");
+    std::set<float> widths;
+    for (int frame = 0; frame < 11 * 60; ++frame) {
+        run.world().step(kFrame);
+        widths.insert(run.object("Visualizer/BigCircle").local_scale().x);
+    }
+    EXPECT_GT(widths.size(), 10u) << "the big circle's width follows the spectrum";
+    EXPECT_GT(*widths.rbegin(), 1.0f);
+}
+
+TEST(OnFootScene, TheCharacterRunsForwardAndTurnsWithTheKeys) {
+    SceneRun run("on-foot");
+    run.game.play(1.0f);
+    GameObject& hero = run.object("Hero");
+    const Vector3 start = hero.position();
+    EXPECT_NEAR(start.y, 0.0f, 0.15f) << "standing on the ground";
+    EXPECT_EQ(run.component<Animation>("Hero/Model").current_name(), "idle");
+
+    run.game.input().press_key(KeyCode::kW);
+    run.game.play(1.0f);
+    EXPECT_EQ(run.component<Animation>("Hero/Model").current_name(), "run");
+    run.hold(KeyCode::kW, 1.0f);
+    const Vector3 ran = hero.position();
+    EXPECT_GT(ran.z - start.z, 8.0f) << "about two seconds at running speed";
+    EXPECT_LT(std::abs(ran.x - start.x), 0.5f);
+
+    const float heading = yaw_of(hero);
+    run.hold(KeyCode::kD, 0.5f);
+    const float turned = std::fmod(yaw_of(hero) - heading + 360.0f, 360.0f);
+    EXPECT_GT(turned, 30.0f) << "D turns the character to its right";
+    EXPECT_LT(turned, 180.0f);
+
+    GameObject& camera = run.object("Main Camera");
+    run.game.play(2.0f);
+    const Vector3 behind = hero.position() - camera.position();
+    EXPECT_GT(dot(Vector3{behind.x, 0.0f, behind.z}.normalized(), hero.forward()), 0.9f)
+        << "the camera swings round behind the character";
+}
+
+TEST(OnFootScene, TheRampLeadsOntoTheTerraceAndItsLedgeDropsBackToTheGround) {
+    SceneRun run("on-foot");
+    GameObject& hero = run.object("Hero");
+    const GameObject& ramp = run.object("Ramp");
+    hero.set_position({ramp.position().x, 0.0f, ramp.position().z - 8.0f});
+    run.game.play(1.0f);
+
+    std::set<std::string> clips;
+    float highest = hero.position().y;
+    run.game.input().press_key(KeyCode::kW);
+    for (float t = 0.0f; t < 6.0f; t += kFrame) {
+        run.world().step(kFrame);
+        highest = std::max(highest, hero.position().y);
+        clips.insert(run.component<Animation>("Hero/Model").current_name());
+    }
+    run.game.input().release_key(KeyCode::kW);
+    run.game.play(1.0f);
+    const GameObject& terrace = run.object("Terrace");
+    const float terrace_top = terrace.position().y * 2.0f;
+    EXPECT_NEAR(highest, terrace_top, 0.3f) << "the ramp is walkable up to the terrace";
+    EXPECT_TRUE(clips.contains("fall")) << "running off the far edge falls";
+    EXPECT_NEAR(hero.position().y, 0.0f, 0.15f) << "back on the ground below the ledge";
+    EXPECT_GT(hero.position().z, terrace.position().z) << "beyond the terrace";
+}
+
+TEST(OnFootScene, TheCameraFadesThePillarBehindAndTheBodyWhenZoomedIn) {
+    SceneRun run("on-foot");
+    run.game.play(1.0f);
+    EXPECT_LT(run.alpha("Pillar behind"), 0.5f) << "the pillar between character and camera fades";
+    EXPECT_FLOAT_EQ(run.alpha("Pillar 1"), 1.0f);
+    EXPECT_FLOAT_EQ(run.alpha("Ground"), 1.0f) << "the ground under the character is not faded";
+    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 1.0f);
+
+    const auto& rig = run.component<SimpleRpgCamera>("Main Camera");
+    run.hold(rig.zoomInAlt, 3.0f);
+    EXPECT_LE(rig.distance, rig.fadeDistance);
+    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 0.0f) << "a close camera fades the character's body";
+
+    run.hold(KeyCode::kW, 1.5f);
+    run.hold(rig.zoomOutAlt, 3.0f);
+    run.game.play(1.0f);
+    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 1.0f);
+    EXPECT_FLOAT_EQ(run.alpha("Pillar behind"), 1.0f) << "fades back in once out of the way";
+}
+
+TEST(OnFootScene, TheTouchLayoutWalksToATappedPointAndBackLeadsHome) {
+    SceneRun run("on-foot");
+    run.object("Hero").set_active(false);
+    run.object("Main Camera").set_active(false);
+    run.object("Touch layout").set_active(true);
+    run.game.play(1.0f);
+    GameObject& hero = run.object("Touch layout/Touch hero");
+    const Vector3 start = hero.position();
+    Camera* camera = main_camera(run.world());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(&camera->game_object(), &run.object("Touch layout/Touch camera"));
+
+    const Vector3 goal{start.x, 0.0f, start.z + 6.0f};
+    const Vector3 on_screen = camera->world_to_screen_point(goal);
+    run.game.input().begin_touch(0, {on_screen.x, on_screen.y});
+    run.world().step(kFrame);
+    run.game.input().end_touch(0);
+    run.game.play(4.0f);
+    EXPECT_LT(std::hypot(hero.position().x - goal.x, hero.position().z - goal.z), 0.5f);
+    EXPECT_EQ(run.component<Animation>("Touch layout/Touch hero/Model").current_name(), "idle");
+
+    ASSERT_TRUE(run.game.click("Back"));
+    run.game.play(0.1f);
+    EXPECT_EQ(run.world().scene_name(), "maine menu");
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,263 @@
+// The built app playing the bundled route: it plays through, earns what the route earns, prints
+// the same bytes on two fresh stores, continues on a store that holds a first run's progress, and
+// a run killed in the middle keeps every store write it had traced.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/log_sinks.h"
+#include "engine/prefs/sqlite_preference_store.h"
+#include "progress/progress_keys.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The segments of the bundled route, one per scene helper's part of the game.
+const std::vector<std::string> kRouteSegments = {"10-start.txt",        "20-missions.txt", "30-garage-shop.txt",
+                                                 "40-new-car.txt",      "50-to-parking.txt", "60-parking.txt",
+                                                 "70-music-on-foot.txt"};
+
+struct AppRun {
+    int exit_status = -1;
+    bool killed = false;
+    std::string out;
+    double wall_seconds = 0.0;
+};
+
+/// Runs the app with `args`, standard input read from `input` ("": /dev/null); with
+/// `kill_after_store_writes` > 0 it is killed with SIGKILL as soon as that many "trace: store"
+/// lines have been read from it. Standard error is left alone.
+AppRun run_app(const std::vector<std::string>& args, int kill_after_store_writes = 0, const fs::path& input = {}) {
+    AppRun run;
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return run;
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string input_path = input.empty() ? std::string("/dev/null") : input.string();
+        const int input_file = open(input_path.c_str(), O_RDONLY);
+        if (input_file >= 0) dup2(input_file, STDIN_FILENO);
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        std::vector<char*> argv;
+        std::string app = HARVELWIND_APP;
+        argv.push_back(app.data());
+        std::vector<std::string> copies = args;
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(app.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    int store_lines = 0;
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        run.out.append(buffer, static_cast<std::size_t>(got));
+        if (kill_after_store_writes <= 0 || run.killed) continue;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+            if (pending.compare(0, 13, "trace: store ") == 0 && ++store_lines == kill_after_store_writes) {
+                kill(child, SIGKILL);
+                run.killed = true;
+                break;
+            }
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return run;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// The value after "<label>: " in the run's last progress summary.
+std::string summary_value(const AppRun& run, const std::string& label) {
+    std::string value;
+    for (const std::string& line : lines_of(run.out))
+        if (line.rfind("   " + label + ": ", 0) == 0) value = line.substr(label.size() + 5);
+    return value;
+}
+
+struct StoreFolder {
+    StoreFolder() {
+        root = fs::path(::testing::TempDir()) /
+               ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~StoreFolder() { fs::remove_all(root); }
+    fs::path root;
+};
+
+std::unique_ptr<SqlitePreferenceStore> reopen(const fs::path& path, Log& log) {
+    SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::open(path, log);
+    EXPECT_TRUE(opened.store) << opened.error;
+    return std::move(opened.store);
+}
+
+class BundledRoute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string missing;
+        for (const std::string& segment : kRouteSegments)
+            if (!fs::exists(fs::path(HARVELWIND_CONTENT_DIR) / "playthrough" / segment)) missing += " " + segment;
+        if (!missing.empty()) GTEST_SKIP() << "the bundled route lacks" << missing;
+    }
+};
+
+TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStore) {
+    StoreFolder folder;
+    const fs::path store = folder.root / "progress.db";
+    const AppRun fresh = run_app({"play", "--fresh"});
+    const AppRun first = run_app({"play", "--prefs", store.string()});
+    std::printf("bundled route: %.2f s and %.2f s of wall time\n", fresh.wall_seconds, first.wall_seconds);
+    ASSERT_EQ(first.exit_status, 0) << first.out.substr(first.out.size() > 3000 ? first.out.size() - 3000 : 0);
+    EXPECT_EQ(fresh.exit_status, 0);
+    EXPECT_TRUE(fresh.out == first.out) << "two runs on fresh stores printed different transcripts";
+
+    EXPECT_GT(std::stoi(summary_value(first, "coins")), 0);
+    EXPECT_EQ(summary_value(first, "selected car"), "1");
+    EXPECT_EQ(summary_value(first, "rating reward paid"), "yes, social reward paid: yes");
+
+    Log log;
+    auto prefs = reopen(store, log);
+    ASSERT_TRUE(prefs);
+    EXPECT_GT(progress::coins(*prefs), 0);
+    EXPECT_EQ(progress::selected_car(*prefs), 1);
+    EXPECT_TRUE(progress::is_owned(*prefs, 1));
+    EXPECT_TRUE(progress::is_unlocked(*prefs, progress::level_key(1)));
+    EXPECT_TRUE(progress::is_parking_open(*prefs, 2));
+    EXPECT_TRUE(progress::int_flag(*prefs, progress::kRatingRewardKey));
+    EXPECT_TRUE(progress::int_flag(*prefs, progress::kSocialRewardKey));
+    EXPECT_EQ(std::to_string(progress::coins(*prefs)), summary_value(first, "coins"));
+}
+
+TEST_F(BundledRoute, ASecondRunOnTheSameStoreKeepsTheFirstRunsProgress) {
+    StoreFolder folder;
+    const fs::path store = folder.root / "progress.db";
+    ASSERT_EQ(run_app({"play", "--quiet", "--prefs", store.string()}).exit_status, 0);
+    Log log;
+    std::map<std::string, PreferenceValue> before;
+    {
+        auto prefs = reopen(store, log);
+        ASSERT_TRUE(prefs);
+        for (const PreferenceEntry& entry : prefs->entries())
+            before[entry.key] = entry.value;
+    }
+    const AppRun second = run_app({"play", "--quiet", "--prefs", store.string()});
+    EXPECT_EQ(second.exit_status, 0) << second.out;
+    auto prefs = reopen(store, log);
+    ASSERT_TRUE(prefs);
+    EXPECT_GE(progress::coins(*prefs), std::get<std::int32_t>(before[std::string(progress::kCoinsKey)]));
+    for (const auto& [key, value] : before) {
+        if (const std::string* text = std::get_if<std::string>(&value); text && *text == progress::kUnlockValue) {
+            EXPECT_EQ(prefs->get_string(key), progress::kUnlockValue) << key;
+        }
+        if (key.rfind("Car", 0) == 0 && key != progress::kSelectedCarKey) {
+            EXPECT_EQ(prefs->get_int(key), std::get<std::int32_t>(value)) << key;
+        }
+    }
+    EXPECT_TRUE(progress::int_flag(*prefs, progress::kRatingRewardKey));
+    EXPECT_TRUE(progress::int_flag(*prefs, progress::kSocialRewardKey));
+}
+
+TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
+    StoreFolder folder;
+    const fs::path store = folder.root / "progress.db";
+    const AppRun killed = run_app({"play", "--trace", "--prefs", store.string()}, 6);
+    ASSERT_TRUE(killed.killed) << "the run ended before it had traced six store writes";
+    std::map<std::string, std::string> last;
+    for (const std::string& line : lines_of(killed.out)) {
+        if (line.rfind("trace: store ", 0) != 0) continue;
+        const std::size_t equals = line.find(" = ", 13);
+        ASSERT_NE(equals, std::string::npos) << line;
+        last[line.substr(13, equals - 13)] = line.substr(equals + 3);
+    }
+    ASSERT_GE(last.size(), 1u);
+    Log log;
+    auto prefs = reopen(store, log);
+    ASSERT_TRUE(prefs);
+    for (const auto& [key, value] : last) {
+        SCOPED_TRACE(key);
+        if (!value.empty() && value.front() == '"')
+            EXPECT_EQ("\"" + prefs->get_string(key) + "\"", value);
+        else
+            EXPECT_EQ(std::to_string(prefs->get_int(key)), value);
+    }
+}
+
+TEST(PlaythroughApp, AFailingCommandNamesItsFileAndLineThenTheSummaryWithStatusOne) {
+    StoreFolder folder;
+    const fs::path route = folder.root / "route.txt";
+    std::ofstream(route) << "# a short route\nsay \"on the start screen\"\nwait-until scene nowhere --timeout 0.5\n";
+    const AppRun run = run_app({"play", "--fresh", "--scene", "start", "--playthrough", route.string()});
+    EXPECT_EQ(run.exit_status, 1);
+    const std::vector<std::string> lines = lines_of(run.out);
+    const std::string expected = "playthrough: " + route.string() +
+                                 ":3: wait-until: scene nowhere did not hold within 0.5 s (scene \"start\")";
+    const auto failure = std::find(lines.begin(), lines.end(), expected);
+    ASSERT_NE(failure, lines.end()) << run.out;
+    ASSERT_NE(std::find(failure, lines.end(), "-- progress store"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), failure, "## on the start screen"), failure);
+}
+
+TEST(PlaythroughApp, ABadStartOrRouteEndsWithStatusTwoBeforePlaying) {
+    StoreFolder folder;
+    std::ofstream(folder.root / "notes.md") << "not a route\n";
+    EXPECT_EQ(run_app({"play", "--fresh", "--scene", "no such scene"}).exit_status, 2);
+    const AppRun empty = run_app({"play", "--fresh", "--playthrough", folder.root.string()});
+    EXPECT_EQ(empty.exit_status, 2);
+    EXPECT_EQ(empty.out.rfind("playthrough: no playthrough files (*.txt) in ", 0), 0u) << empty.out;
+}
+
+TEST(PlaythroughApp, TheConsoleReadsCommandsUntilQuitAndEndsWithTheSummary) {
+    StoreFolder folder;
+    const fs::path commands = folder.root / "commands.txt";
+    std::ofstream(commands) << "look\nhold W\nwait 0.5\nquit\nsay never\n";
+    const AppRun run = run_app({"play", "--fresh", "--scene", "start", "--console"}, 0, commands);
+    EXPECT_EQ(run.exit_status, 0);
+    const std::vector<std::string> lines = lines_of(run.out);
+    const auto echoed = [&](const std::string& command) {
+        return std::find(lines.begin(), lines.end(), "> " + command) != lines.end();
+    };
+    EXPECT_TRUE(echoed("look"));
+    EXPECT_TRUE(echoed("wait 0.5"));
+    EXPECT_TRUE(echoed("quit"));
+    EXPECT_FALSE(echoed("say never"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "hold: expected INPUT SECONDS [VALUE], got \"hold W\""),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "-- progress store"), lines.end());
+}
+
+}  // namespace
+}  // namespace hw
