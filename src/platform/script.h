@@ -140,11 +140,13 @@ constexpr ArgumentKind argument_kind_for() {
 }
 
 /// Throws std::invalid_argument unless `argument` is of `kind`.
-inline void expect_argument(const std::string& operation, ArgumentKind kind, const OperationArgument& argument) {
+inline void expect_argument(const std::string& operation, ArgumentKind kind,
+                            const OperationArgument& argument) {
     if (argument_kind_of(argument) == kind) return;
     const ArgumentKind given = argument_kind_of(argument);
-    throw std::invalid_argument(operation + " takes " + argument_phrase(kind) + ", given " +
-                                (given == ArgumentKind::kNone ? std::string("none") : argument_phrase(given)));
+    throw std::invalid_argument(
+        operation + " takes " + argument_phrase(kind) + ", given " +
+        (given == ArgumentKind::kNone ? std::string("none") : argument_phrase(given)));
 }
 
 /// The value of `argument` (checked to be of A's kind) as A is passed.
@@ -195,15 +197,16 @@ private:
         Operation operation;
         operation.name = name;
         operation.argument = kind;
-        operation.invoke = [name = operation.name, kind, call](Script& script,
-                                                               const OperationArgument& argument) {
-            expect_argument(name, kind, argument);
+        operation.invoke = [label = operation.name, kind, call](Script& script,
+                                                                const OperationArgument& argument) {
+            expect_argument(label, kind, argument);
             call(static_cast<T&>(script), argument);
         };
         operations.push_back(std::move(operation));
     }
 };
 
+/// True for a script class with a static `operations` list.
 template <class T>
 concept HasOperations = requires(OperationCollector<T>& collector) {
     T::operations(collector);

@@ -56,7 +56,7 @@ public:
 struct TraceSceneHooks : ::testing::Test {
     TraceSceneHooks() {
         recorder = &t.world.add_service(std::make_unique<HookRecorder>());
-        t.world.set_build_list({"first", "second", "refused"});
+        t.world.set_build_list({"first", "second", "refused", "broken"});
         t.world.add_code_scene("first", [](World& w) {
             w.create_object("a").add_script<Marker>();
             w.create_object("b");
@@ -67,16 +67,20 @@ struct TraceSceneHooks : ::testing::Test {
     HookRecorder* recorder = nullptr;
 };
 
-/// A scene source that refuses its only scene at the check, before anything is unloaded.
-class RefusingSource final : public SceneSource {
+/// A scene source with two bad scenes: "refused" fails its check (nothing is unloaded), "broken"
+/// passes it and then fails to build half way (the world is left with an empty scene).
+class FaultySource final : public SceneSource {
 public:
-    bool has_scene(std::string_view name) const override { return name == "refused"; }
-    bool build_scene(World&, std::string_view) override { return true; }
-    bool check_scene(World&, std::string_view) override { return false; }
+    bool has_scene(std::string_view name) const override { return name == "refused" || name == "broken"; }
+    bool build_scene(World& world, std::string_view) override {
+        world.create_object("half built");
+        return false;
+    }
+    bool check_scene(World&, std::string_view name) override { return name != "refused"; }
 };
 
 TEST_F(TraceSceneHooks, SceneLoadedFiresOncePerAppliedLoadWithTheNewSceneInPlace) {
-    t.world.add_scene_source(std::make_shared<RefusingSource>());
+    t.world.add_scene_source(std::make_shared<FaultySource>());
     t.world.load_scene("first");
     t.frames(1);
     t.world.load_scene("nowhere");
@@ -86,8 +90,11 @@ TEST_F(TraceSceneHooks, SceneLoadedFiresOncePerAppliedLoadWithTheNewSceneInPlace
     t.frames(1);
     t.world.reload_scene();
     t.frames(1);
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"scene first #0 roots 2", "scene second #1 roots 1",
-                                                          "scene second #1 roots 1"}));
+    t.world.load_scene("broken");
+    t.frames(1);
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"scene first #0 roots 2", "scene second #1 roots 1",
+                                        "scene second #1 roots 1", "scene broken #3 roots 0"}));
 }
 
 TEST_F(TraceSceneHooks, SceneLoadedComesAfterAwakeAndBeforeStart) {

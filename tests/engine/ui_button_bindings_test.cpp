@@ -83,10 +83,11 @@ TEST(ButtonBindings, AScriptClassListsItsOperationsInDeclaredOrderWithTheirArgum
     for (const Operation& operation : type.operations)
         listed.emplace_back(operation.name, operation.argument);
     const std::vector<std::pair<std::string, ArgumentKind>> expected = {
-        {"NextCar", ArgumentKind::kNone}, {"SetColor", ArgumentKind::kInt},  {"Volume", ArgumentKind::kFloat},
-        {"Mute", ArgumentKind::kBool},    {"LoadScene", ArgumentKind::kText}, {"Rename", ArgumentKind::kText},
-        {"Toggle", ArgumentKind::kObject}, {"Score", ArgumentKind::kNone},   {"Break", ArgumentKind::kNone},
-        {"Show", ArgumentKind::kNone},
+        {"NextCar", ArgumentKind::kNone},   {"SetColor", ArgumentKind::kInt},
+        {"Volume", ArgumentKind::kFloat},   {"Mute", ArgumentKind::kBool},
+        {"LoadScene", ArgumentKind::kText}, {"Rename", ArgumentKind::kText},
+        {"Toggle", ArgumentKind::kObject},  {"Score", ArgumentKind::kNone},
+        {"Break", ArgumentKind::kNone},     {"Show", ArgumentKind::kNone},
     };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(type.find_operation("Volume"), &type.operations[2]);
@@ -106,8 +107,13 @@ TEST(ButtonBindings, AnOperationRefusesAnArgumentOfAnotherKind) {
         OperationArgument argument;
     };
     const Case cases[] = {
-        {"NextCar", 1}, {"SetColor", {}}, {"SetColor", 1.0f}, {"Volume", 1}, {"Mute", std::string("yes")},
-        {"LoadScene", true}, {"Toggle", std::string("Garage")},
+        {"NextCar", 1},
+        {"SetColor", {}},
+        {"SetColor", 1.0f},
+        {"Volume", 1},
+        {"Mute", std::string("yes")},
+        {"LoadScene", true},
+        {"Toggle", std::string("Garage")},
     };
     for (const Case& c : cases)
         EXPECT_THROW(type.find_operation(c.operation)->invoke(selector, c.argument), std::invalid_argument)
@@ -177,8 +183,7 @@ TEST(ButtonBindings, ACallThatCannotBeMadeWarnsOnEveryClickAndTheOthersStillRun)
         std::string warning;
     };
     const Case cases[] = {
-        {"object without the script",
-         [](GameObject&, GameObject& lamp) { return call(lamp, "NextCar"); },
+        {"object without the script", [](GameObject&, GameObject& lamp) { return call(lamp, "NextCar"); },
          "Button on \"Next\" in on_click: \"Lamp\" has no Selector; call 1 (Selector.NextCar) skipped"},
         {"operation the class does not offer",
          [](GameObject& garage, GameObject&) { return call(garage, "PrevCar"); },
@@ -186,10 +191,11 @@ TEST(ButtonBindings, ACallThatCannotBeMadeWarnsOnEveryClickAndTheOthersStillRun)
          "skipped"},
         {"argument of another kind",
          [](GameObject& garage, GameObject&) { return call(garage, "SetColor", std::string("red")); },
-         "Button on \"Next\" in on_click: Selector.SetColor takes an int; call 1 (Selector.SetColor) skipped"},
-        {"argument missing",
-         [](GameObject& garage, GameObject&) { return call(garage, "LoadScene"); },
-         "Button on \"Next\" in on_click: Selector.LoadScene takes a text; call 1 (Selector.LoadScene) skipped"},
+         "Button on \"Next\" in on_click: Selector.SetColor takes an int; call 1 (Selector.SetColor) "
+         "skipped"},
+        {"argument missing", [](GameObject& garage, GameObject&) { return call(garage, "LoadScene"); },
+         "Button on \"Next\" in on_click: Selector.LoadScene takes a text; call 1 (Selector.LoadScene) "
+         "skipped"},
     };
     for (const Case& c : cases) {
         TestWorld t;
@@ -202,8 +208,10 @@ TEST(ButtonBindings, ACallThatCannotBeMadeWarnsOnEveryClickAndTheOthersStillRun)
         button.add_call(call(garage, "NextCar"));
         button.click();
         button.click();
-        EXPECT_EQ(t.log->texts(LogLevel::kWarning), (std::vector<std::string>{c.warning, c.warning})) << c.what;
-        EXPECT_EQ(t.log->texts(LogLevel::kInfo), (std::vector<std::string>{"Garage: NextCar", "Garage: NextCar"}))
+        EXPECT_EQ(t.log->texts(LogLevel::kWarning), (std::vector<std::string>{c.warning, c.warning}))
+            << c.what;
+        EXPECT_EQ(t.log->texts(LogLevel::kInfo),
+                  (std::vector<std::string>{"Garage: NextCar", "Garage: NextCar"}))
             << c.what;
         EXPECT_TRUE(t.log->texts(LogLevel::kError).empty()) << c.what;
     }
@@ -222,7 +230,8 @@ TEST(ButtonBindings, ARemovedTargetWarnsOncePerClickAndNothingElseHappens) {
 
     EXPECT_TRUE(button.click());
     EXPECT_TRUE(button.click());
-    const std::string gone = "Button on \"Next\" in on_click: the object of call 1 (Selector.NextCar) is gone; skipped";
+    const std::string gone =
+        "Button on \"Next\" in on_click: the object of call 1 (Selector.NextCar) is gone; skipped";
     EXPECT_EQ(t.log->texts(), (std::vector<std::string>{gone, gone}));
     EXPECT_EQ(t.log->texts(LogLevel::kWarning).size(), 2u);
 }

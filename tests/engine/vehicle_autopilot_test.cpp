@@ -19,8 +19,10 @@ TEST(Autopilot, HeadingErrorIsSignedTowardTheCarsRight) {
         float expected;
     };
     const Case cases[] = {
-        {"ahead", 0.0f, {0.0f, 5.0f, 10.0f}, 0.0f},      {"right", 0.0f, {10.0f, 0.0f, 0.0f}, 90.0f},
-        {"left", 0.0f, {-10.0f, 0.0f, 0.0f}, -90.0f},    {"ahead right", 0.0f, {10.0f, 0.0f, 10.0f}, 45.0f},
+        {"ahead", 0.0f, {0.0f, 5.0f, 10.0f}, 0.0f},
+        {"right", 0.0f, {10.0f, 0.0f, 0.0f}, 90.0f},
+        {"left", 0.0f, {-10.0f, 0.0f, 0.0f}, -90.0f},
+        {"ahead right", 0.0f, {10.0f, 0.0f, 10.0f}, 45.0f},
         {"turned car, ahead", 90.0f, {10.0f, 0.0f, 0.0f}, 0.0f},
         {"turned car, its left", 90.0f, {0.0f, 0.0f, 10.0f}, -90.0f},
     };
@@ -72,8 +74,8 @@ struct DriveResult {
     float slowest_speed = 0.0f;
 };
 
-DriveResult autopilot_drive(VehicleWorld& w, GameObject& car, const std::vector<Vector3>& targets, float reach,
-                            float seconds) {
+DriveResult autopilot_drive(VehicleWorld& w, GameObject& car, const std::vector<Vector3>& targets,
+                            float reach, float seconds) {
     VehicleController& controller = controller_of(car);
     AutopilotState state;
     DriveResult result;
@@ -102,7 +104,8 @@ TEST(Autopilot, EveryCarReachesATargetAHundredMetresAwayRoundACorner) {
         w.box("Block", {32.0f, 2.0f, -25.0f}, {50.0f, 4.0f, 70.0f});
         GameObject& car = w.car(name, {0.0f, 0.5f, -40.0f});
         w.play(1.0f);
-        const DriveResult drive = autopilot_drive(w, car, {{0.0f, 0.0f, 20.0f}, {40.0f, 0.0f, 20.0f}}, 4.0f, 30.0f);
+        const DriveResult drive =
+            autopilot_drive(w, car, {{0.0f, 0.0f, 20.0f}, {40.0f, 0.0f, 20.0f}}, 4.0f, 30.0f);
         EXPECT_GT(drive.seconds, 0.0f);
         EXPECT_LT(drive.seconds, 20.0f);
         EXPECT_GT(car.up().y, 0.95f);

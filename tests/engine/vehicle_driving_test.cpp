@@ -55,7 +55,9 @@ TEST(VehicleRest, WheelRaysPassThroughTriggersAndOtherCars) {
 
     VehicleWorld w;
     w.ground();
-    w.box("Trigger slab", {0.0f, 0.2f, 0.0f}, {10.0f, 0.2f, 10.0f}).get_component<BoxCollider>()->set_trigger(true);
+    w.box("Trigger slab", {0.0f, 0.2f, 0.0f}, {10.0f, 0.2f, 10.0f})
+        .get_component<BoxCollider>()
+        ->set_trigger(true);
     w.box("Car roof", {0.0f, 0.15f, 0.0f}, {10.0f, 0.1f, 10.0f}).set_layer(VehicleController::kCarLayer);
     GameObject& car = w.car("Car Sedan", {0.0f, 0.5f, 0.0f});
     w.play(3.0f);

@@ -68,9 +68,9 @@ struct VehicleWorld {
         files->put("templates/" + name + ".json", content_file("templates/" + name + ".json"));
         const Vector3 e = rotation.euler_angles();
         std::ostringstream scene;
-        scene << R"({"objects": [{"template": ")" << name << R"(", "name": "Car", "position": [)" << position.x
-              << ", " << position.y << ", " << position.z << R"(], "rotation": [)" << e.x << ", " << e.y << ", "
-              << e.z << "]}]}";
+        scene << R"({"objects": [{"template": ")" << name << R"(", "name": "Car", "position": [)"
+              << position.x << ", " << position.y << ", " << position.z << R"(], "rotation": [)" << e.x
+              << ", " << e.y << ", " << e.z << "]}]}";
         files->put("scenes/garage bay.json", scene.str());
         FileSceneSource source(files);
         ProblemList problems;

@@ -144,7 +144,8 @@ struct ConsoleWorld {
     CommandResult run(const std::string& line) { return console.run_line(line); }
     /// The transcript lines said since the last call.
     std::vector<std::string> said() {
-        std::vector<std::string> lines(transcript.lines().begin() + static_cast<long>(seen), transcript.lines().end());
+        std::vector<std::string> lines(transcript.lines().begin() + static_cast<long>(seen),
+                                       transcript.lines().end());
         seen = transcript.lines().size();
         return lines;
     }
@@ -166,8 +167,9 @@ struct RefusedCase {
 TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
     ConsoleWorld t;
     const std::vector<RefusedCase> cases = {
-        {"jump", "unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, drive, drive-course, "
-                 "if, unless, say, store, save, quit)"},
+        {"jump",
+         "unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, drive, drive-course, "
+         "if, unless, say, store, save, quit)"},
         {"look now", "look: expected no arguments, got \"look now\""},
         {"help jump", "help: unknown command \"jump\""},
         {"help look click", "help: expected [COMMAND], got \"help look click\""},
@@ -175,7 +177,8 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"click Play now", "click: expected PATH-OR-LABEL, got \"click Play now\""},
         {"hold W", "hold: expected INPUT SECONDS [VALUE], got \"hold W\""},
         {"hold W 1 1 1", "hold: expected INPUT SECONDS [VALUE], got \"hold W 1 1 1\""},
-        {"hold Hme 1", "hold: unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
+        {"hold Hme 1",
+         "hold: unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
         {"hold W soon", "hold: SECONDS must be a number >= 0, got \"soon\""},
         {"hold W -1", "hold: SECONDS must be a number >= 0, got \"-1\""},
         {"hold W 1 0.5", "hold: VALUE is only for axes, got \"0.5\""},
@@ -184,29 +187,37 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"wait", "wait: expected SECONDS, got \"wait\""},
         {"wait 1s", "wait: SECONDS must be a number >= 0, got \"1s\""},
         {"wait inf", "wait: SECONDS must be a number >= 0, got \"inf\""},
-        {"wait-until", "wait-until: expected a condition (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
-        {"wait-until scene", "wait-until: expected a condition (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
+        {"wait-until",
+         "wait-until: expected a condition (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
+        {"wait-until scene",
+         "wait-until: expected a condition (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
         {"wait-until shown Canvas",
-         "wait-until: unknown condition \"shown\" (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
+         "wait-until: unknown condition \"shown\" (scene NAME, active PATH, inactive PATH or coins-at-least "
+         "N)"},
         {"wait-until coins-at-least lots", "wait-until: coins-at-least needs a whole number, got \"lots\""},
         {"wait-until scene garage --timeout",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --timeout\""},
         {"wait-until scene garage --timeout soon",
          "wait-until: --timeout must be a number of seconds >= 0, got \"soon\""},
         {"wait-until scene garage --until Canvas",
-         "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --until Canvas\""},
+         "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --until "
+         "Canvas\""},
         {"drive", "drive: expected PATH [--timeout SECONDS], got \"drive\""},
         {"drive --timeout 5", "drive: expected PATH [--timeout SECONDS], got \"drive --timeout 5\""},
         {"drive Flag Gate", "drive: expected PATH [--timeout SECONDS], got \"drive Flag Gate\""},
-        {"drive-course --until", "drive-course: expected [--until PATH] [--timeout SECONDS], got \"drive-course --until\""},
+        {"drive-course --until",
+         "drive-course: expected [--until PATH] [--timeout SECONDS], got \"drive-course --until\""},
         {"drive-course --timeout 5 --timeout 6",
-         "drive-course: expected [--until PATH] [--timeout SECONDS], got \"drive-course --timeout 5 --timeout 6\""},
+         "drive-course: expected [--until PATH] [--timeout SECONDS], got \"drive-course --timeout 5 "
+         "--timeout 6\""},
         {"if scene garage", "if: expected CONDITION COMMAND ..., got \"if scene garage\""},
-        {"if scene garage jump", "if: unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, "
-                                 "drive, drive-course, if, unless, say, store, save, quit)"},
+        {"if scene garage jump",
+         "if: unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, "
+         "drive, drive-course, if, unless, say, store, save, quit)"},
         {"unless active Canvas wait soon", "unless: wait: SECONDS must be a number >= 0, got \"soon\""},
         {"unless visible Canvas say hi",
-         "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
+         "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH or coins-at-least "
+         "N)"},
         {"say", "say: expected TEXT, got \"say\""},
         {"save", "save: expected FILE, got \"save\""},
         {"say \"unclosed", "unclosed quote at column 5"},
@@ -231,11 +242,19 @@ struct FramesCase {
 TEST(ConsoleCommands, TheGamePlaysOnlyWhileACommandPlays) {
     ConsoleWorld t;
     const std::vector<FramesCase> cases = {
-        {"look", 0},       {"help", 0},          {"say nothing moves", 0},
-        {"store", 0},      {"wait 0", 0},        {"wait 1", 60},
-        {"wait 0.25", 15}, {"hold W 0.5", 30},   {"click \"Start race\"", 1},
-        {"wait-until scene \"console test\"", 0}, {"wait-until active Canvas/Finish --timeout 0.1", 6},
-        {"if scene \"console test\" wait 0.5", 30}, {"unless scene \"console test\" wait 0.5", 0},
+        {"look", 0},
+        {"help", 0},
+        {"say nothing moves", 0},
+        {"store", 0},
+        {"wait 0", 0},
+        {"wait 1", 60},
+        {"wait 0.25", 15},
+        {"hold W 0.5", 30},
+        {"click \"Start race\"", 1},
+        {"wait-until scene \"console test\"", 0},
+        {"wait-until active Canvas/Finish --timeout 0.1", 6},
+        {"if scene \"console test\" wait 0.5", 30},
+        {"unless scene \"console test\" wait 0.5", 0},
     };
     for (const FramesCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -254,10 +273,12 @@ TEST(ConsoleCommands, EchoesEachCommandAndTellsHelpOneLinePerCommand) {
     t.run("help");
     const std::vector<std::string> help = t.said();
     ASSERT_EQ(help.size() - 1, Console::help_lines().size());
-    for (const char* name : {"help", "look", "click", "hold", "wait", "wait-until", "drive", "drive-course", "if",
-                             "unless", "say", "store", "save", "quit"})
+    for (const char* name : {"help", "look", "click", "hold", "wait", "wait-until", "drive", "drive-course",
+                             "if", "unless", "say", "store", "save", "quit"})
         EXPECT_EQ(std::count_if(help.begin() + 1, help.end(),
-                                [&](const std::string& line) { return line.rfind("   " + std::string(name) + " ", 0) == 0; }),
+                                [&](const std::string& line) {
+                                    return line.rfind("   " + std::string(name) + " ", 0) == 0;
+                                }),
                   1)
             << name;
     t.run("help wait");
@@ -312,7 +333,8 @@ TEST(ConsoleCommands, ClicksByPathOrLabelOnlyWhatCouldBeClicked) {
     }
     EXPECT_EQ(locked, 0);
     t.world.find("Canvas/Menu")->set_active(false);
-    EXPECT_EQ(t.run("click \"Start race\"").error, "click: no button \"Start race\" (look lists the active buttons)");
+    EXPECT_EQ(t.run("click \"Start race\"").error,
+              "click: no button \"Start race\" (look lists the active buttons)");
 }
 
 struct HoldCase {
@@ -378,12 +400,10 @@ TEST(ConsoleCommands, IfAndUnlessRunTheirCommandOnlyWhenTheConditionHoldsOrNot) 
     ConsoleWorld t;
     t.world.prefs().set_int(progress::kCoinsKey, 10);
     const std::vector<ConditionCase> cases = {
-        {"scene \"console test\"", true}, {"scene garage", false},
-        {"active Canvas/Menu", true},     {"active Canvas/Finish", false},
-        {"active Nowhere", false},        {"inactive Canvas/Finish", true},
-        {"inactive Nowhere/At/All", true}, {"inactive Canvas", false},
-        {"coins-at-least 10", true},      {"coins-at-least 11", false},
-        {"coins-at-least -5", true},
+        {"scene \"console test\"", true},  {"scene garage", false},     {"active Canvas/Menu", true},
+        {"active Canvas/Finish", false},   {"active Nowhere", false},   {"inactive Canvas/Finish", true},
+        {"inactive Nowhere/At/All", true}, {"inactive Canvas", false},  {"coins-at-least 10", true},
+        {"coins-at-least 11", false},      {"coins-at-least -5", true},
     };
     for (const ConditionCase& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -461,8 +481,9 @@ TEST(ConsoleCommands, DriveCourseFollowsTheTriggersInTurnUntilTheFinishShows) {
     std::vector<std::string> headings;
     for (const std::string& line : t.said())
         if (line.rfind("   heading for ", 0) == 0) headings.push_back(line);
-    EXPECT_EQ(headings, (std::vector<std::string>{"   heading for Course/Start", "   heading for Course/Checkpoint",
-                                                  "   heading for Course/Finish"}));
+    EXPECT_EQ(headings,
+              (std::vector<std::string>{"   heading for Course/Start", "   heading for Course/Checkpoint",
+                                        "   heading for Course/Finish"}));
     EXPECT_TRUE(t.run("drive-course --until Canvas/Finish --timeout 0").ok);
 }
 
@@ -476,7 +497,8 @@ TEST(ConsoleCommands, DriveCourseWithoutUntilEndsWhenNoTriggerIsLeft) {
     ConsoleWorld short_of_time;
     const CommandResult late = short_of_time.run("drive-course --timeout 1");
     EXPECT_FALSE(late.ok);
-    EXPECT_EQ(late.error, "drive-course: the course was not finished within 1 s (last target \"Course/Start\")");
+    EXPECT_EQ(late.error,
+              "drive-course: the course was not finished within 1 s (last target \"Course/Start\")");
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ struct SwitchCase {
 TEST(ConsoleNarrator, TellsPanelsShownAndHiddenButNotTheirInsidesOrControls) {
     const std::vector<SwitchCase> cases = {
         {"a panel", {{"Canvas/Finish", true}}, {"   shows Canvas/Finish"}},
-        {"swap", {{"Canvas/Menu", false}, {"Canvas/Finish", true}}, {"   hides Canvas/Menu", "   shows Canvas/Finish"}},
+        {"swap",
+         {{"Canvas/Menu", false}, {"Canvas/Finish", true}},
+         {"   hides Canvas/Menu", "   shows Canvas/Finish"}},
         {"panel inside a panel", {{"Canvas/Menu/Box", false}}, {"   hides Canvas/Menu/Box"}},
         {"the canvas", {{"Canvas", false}}, {"   hides Canvas"}},
         {"too deep", {{"Canvas/Menu/Box/Deep", true}}, {}},
@@ -127,8 +129,10 @@ TEST(ConsoleNarrator, TellsPanelsShownAndHiddenButNotTheirInsidesOrControls) {
 
 TEST(ConsoleNarrator, TellsCoinsTimeScaleScenesAndQuit) {
     NarratedWorld t;
-    EXPECT_EQ(t.after([&] { progress::add_coins(t.world.prefs(), 500); }), (Lines{"   coins 0 -> 500 (+500)"}));
-    EXPECT_EQ(t.after([&] { progress::add_coins(t.world.prefs(), -120); }), (Lines{"   coins 500 -> 380 (-120)"}));
+    EXPECT_EQ(t.after([&] { progress::add_coins(t.world.prefs(), 500); }),
+              (Lines{"   coins 0 -> 500 (+500)"}));
+    EXPECT_EQ(t.after([&] { progress::add_coins(t.world.prefs(), -120); }),
+              (Lines{"   coins 500 -> 380 (-120)"}));
     EXPECT_EQ(t.after([&] {
         progress::add_coins(t.world.prefs(), 20);
         progress::add_coins(t.world.prefs(), -20);
@@ -140,8 +144,7 @@ TEST(ConsoleNarrator, TellsCoinsTimeScaleScenesAndQuit) {
         t.world.set_time_scale(1.0f);
     }),
               (Lines{"   time scale 1 -> 0.05", "   time scale 0.05 -> 1"}));
-    EXPECT_EQ(t.after([&] { t.world.load_scene("other"); }),
-              (Lines{"== scene \"other\"", "   shows Hud"}));
+    EXPECT_EQ(t.after([&] { t.world.load_scene("other"); }), (Lines{"== scene \"other\"", "   shows Hud"}));
     EXPECT_EQ(t.after([&] { t.world.request_quit(); }), (Lines{"   the game asks to quit"}));
     EXPECT_EQ(t.after([] {}), Lines{});
 }

@@ -57,8 +57,10 @@ TEST(ConsolePlaythroughFiles, ReadsTextFilesInNameOrderKeepingLineNumbers) {
 TEST(ConsolePlaythroughFiles, AFolderWithoutRoutesOrAMissingFileIsAnError) {
     RouteFolder route;
     route.write("readme.md", "not a route");
-    EXPECT_EQ(load_playthrough(route.folder(), route.root).error, "no playthrough files (*.txt) in playthrough");
-    EXPECT_EQ(load_playthrough(route.folder() / "gone.txt", route.root).error, "cannot read playthrough/gone.txt");
+    EXPECT_EQ(load_playthrough(route.folder(), route.root).error,
+              "no playthrough files (*.txt) in playthrough");
+    EXPECT_EQ(load_playthrough(route.folder() / "gone.txt", route.root).error,
+              "cannot read playthrough/gone.txt");
 }
 
 TEST(ConsolePlaythroughFiles, ABadLineAnywhereStopsTheRouteBeforeItPlays) {
@@ -70,7 +72,8 @@ TEST(ConsolePlaythroughFiles, ABadLineAnywhereStopsTheRouteBeforeItPlays) {
     Console console(t.world, transcript);
     std::string failure;
     EXPECT_FALSE(run_playthrough(console, load_playthrough(route.folder(), route.root), failure));
-    EXPECT_EQ(failure, "playthrough: playthrough/20-b.txt:3: hold: expected INPUT SECONDS [VALUE], got \"hold W\"");
+    EXPECT_EQ(failure,
+              "playthrough: playthrough/20-b.txt:3: hold: expected INPUT SECONDS [VALUE], got \"hold W\"");
     EXPECT_EQ(t.world.frame_count(), 0u);
     EXPECT_TRUE(transcript.lines().empty());
 }
@@ -84,9 +87,10 @@ TEST(ConsolePlaythroughFiles, AFailingCommandStopsTheRouteAtItsLine) {
     std::string failure;
     EXPECT_FALSE(run_playthrough(console, load_playthrough(route.folder(), route.root), failure));
     EXPECT_EQ(failure,
-              "playthrough: playthrough/10-a.txt:2: wait-until: scene garage did not hold within 0.5 s (scene \"\")");
-    EXPECT_EQ(transcript.lines(), (std::vector<std::string>{"> say one", "## one",
-                                                            "> wait-until scene garage --timeout 0.5"}));
+              "playthrough: playthrough/10-a.txt:2: wait-until: scene garage did not hold within 0.5 s "
+              "(scene \"\")");
+    EXPECT_EQ(transcript.lines(),
+              (std::vector<std::string>{"> say one", "## one", "> wait-until scene garage --timeout 0.5"}));
     EXPECT_EQ(t.world.frame_count(), 30u);
 }
 

@@ -15,6 +15,8 @@
 #include "levels/finishing.h"
 #include "platform/ads/ad_network.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
 
 namespace hw {
 namespace {
@@ -24,6 +26,10 @@ constexpr std::string_view kMap = "DemoGlobalMap";
 constexpr float kToPlay = 40.0f;
 constexpr float kMissionAreaScale = 0.02f;
 constexpr float kFinishScale = 0.05f;
+/// What one coin pick-up pays into "AllScore".
+constexpr int kCoinPayout = 100;
+/// Health one crash into an "enemy" costs.
+constexpr int kCrashDamage = 15;
 
 /// The bundled game on a fresh store, with helpers to reach the map's play and move the car.
 struct MapGame {
@@ -53,7 +59,8 @@ struct MapGame {
     void start_ads() {
         AdNetwork* network = world().service<AdNetwork>();
         ASSERT_NE(network, nullptr);
-        network->StartNetwork(network->ids().application_key, [](const std::string&) {}, [](const AdInitError&) {});
+        network->StartNetwork(
+            network->ids().application_key, [](const std::string&) {}, [](const AdInitError&) {});
         game.play(1.0f);
     }
 
@@ -96,6 +103,7 @@ struct MapGame {
 struct SpawnCase {
     int stored_car;  ///< "CarID", or -1 for none stored
     std::string_view car;
+    std::string_view paint;  ///< the car's paint by car index
 };
 
 class MapSpawn : public ::testing::TestWithParam<SpawnCase> {};
@@ -112,11 +120,19 @@ TEST_P(MapSpawn, TheSelectedCarWaitsAtTheSpawnPointAndNoOtherCarIsLive) {
     const Vector3 spawn = map.world().find("Spawn point")->position();
     EXPECT_LT(distance(car->position(), spawn), 0.5f);
     EXPECT_NE(car->get_component<Health>(), nullptr) << "the level's copy of the car carries its health bar";
+    const GameObject* body = car->find_child("Body");
+    ASSERT_NE(body, nullptr);
+    const auto* renderer = body->get_component<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->shared_material(), nullptr);
+    EXPECT_EQ(renderer->shared_material()->name(), GetParam().paint);
 }
 
 INSTANTIATE_TEST_SUITE_P(CarIndex, MapSpawn,
-                         ::testing::Values(SpawnCase{-1, "Car Hatch"}, SpawnCase{1, "Car Sedan"},
-                                           SpawnCase{2, "Car Pickup"}, SpawnCase{3, "Car Racer"}));
+                         ::testing::Values(SpawnCase{-1, "Car Hatch", "Paint Hatch"},
+                                           SpawnCase{1, "Car Sedan", "Paint Sedan"},
+                                           SpawnCase{2, "Car Pickup", "Paint Pickup"},
+                                           SpawnCase{3, "Car Racer", "Paint Racer"}));
 
 struct IntroCase {
     int scene_change;  ///< "scenchang"
@@ -143,6 +159,24 @@ TEST_P(MapIntro, PlayWaitsForTheIntroUnlessThePlayerCameThroughTheSceneChange) {
 INSTANTIATE_TEST_SUITE_P(SceneChangeFlag, MapIntro,
                          ::testing::Values(IntroCase{0, true}, IntroCase{2, true}, IntroCase{1, false}));
 
+TEST(MainMap, TheGarageShortcutSkipsTheIntroOnTheWayBackUntilTheCarLeavesTheYard) {
+    MapGame map;
+    ASSERT_TRUE(map.reach_play());
+    ASSERT_TRUE(map.game.click("Drive to garage"));
+    map.game.play(0.1f);
+    EXPECT_EQ(map.world().scene_name(), "garage");
+    EXPECT_EQ(map.prefs().get_int("scenchang"), 1);
+
+    ASSERT_TRUE(map.game.load(kMap));
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli"); }, 5.0f)) << "no intro";
+    EXPECT_TRUE(map.active("Markers/Harbour marker"));
+    EXPECT_EQ(map.prefs().get_int("scenchang"), 1);
+
+    map.place_car_at("Markers/Lookout");
+    map.game.play(0.5f);
+    EXPECT_EQ(map.prefs().get_int("scenchang"), 0);
+}
+
 TEST(MainMap, AMissionRunPaysItsCoinsUnlocksTheNextStageAndOpensTheNextMission) {
     MapGame map;
     ASSERT_TRUE(map.reach_play());
@@ -160,14 +194,16 @@ TEST(MainMap, AMissionRunPaysItsCoinsUnlocksTheNextStageAndOpensTheNextMission) 
     EXPECT_TRUE(map.active(stage + "/Course/Checkpoints/Checkpoint 1"));
     EXPECT_TRUE(map.active("Canvas/Flash"));
 
-    for (const char* step : {"Coins/Coin 1", "Checkpoints/Checkpoint 1", "Coins/Coin 2", "Checkpoints/Checkpoint 2",
-                             "Coins/Coin 3", "Checkpoints/Checkpoint 3"})
+    for (const char* step : {"Coins/Coin 1", "Checkpoints/Checkpoint 1", "Coins/Coin 2",
+                             "Checkpoints/Checkpoint 2", "Coins/Coin 3", "Checkpoints/Checkpoint 3"})
         ASSERT_TRUE(map.pass(stage + "/Course/" + step)) << step;
     EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f) << "leaving the area gives time back";
     EXPECT_TRUE(map.active("Canvas/Asli"));
-    EXPECT_EQ(map.prefs().get_int("AllScore"), 300);
+    const int coins_paid = 3 * kCoinPayout;
+    EXPECT_EQ(map.prefs().get_int("AllScore"), coins_paid);
     ASSERT_TRUE(map.active(stage + "/Course/Finish"));
-    const int stage_payout = map.world().find(stage + "/Course/Finish")->get_component<finishing>()->scoreValue;
+    const int stage_payout =
+        map.world().find(stage + "/Course/Finish")->get_component<finishing>()->scoreValue;
     EXPECT_GT(stage_payout, 0);
 
     ASSERT_TRUE(map.pass(stage + "/Course/Finish"));
@@ -177,7 +213,7 @@ TEST(MainMap, AMissionRunPaysItsCoinsUnlocksTheNextStageAndOpensTheNextMission) 
     EXPECT_FALSE(map.active(stage));
     EXPECT_FLOAT_EQ(map.world().time_scale(), kFinishScale);
     const int paid = map.prefs().get_int("AllScore");
-    EXPECT_EQ(paid, 300 + stage_payout);
+    EXPECT_EQ(paid, coins_paid + stage_payout);
     EXPECT_EQ(map.world().find("Game controller")->get_component<GameController>()->GetScore(), stage_payout);
     EXPECT_EQ(map.prefs().get_string("Level1"), "On");
 
@@ -233,15 +269,15 @@ TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad)
     EXPECT_TRUE(map.active("Death camera"));
     EXPECT_TRUE(map.active("Harbour/Splash"));
 
-    for (int attempt = 0; attempt < 6 && !map.active("Second chance"); ++attempt) {
+    for (int attempt = 0; attempt < 6 && !map.active("Respawn"); ++attempt) {
         if (!map.game.play_until([&] { return map.active("Canvas/Dead/Watch video"); }, 15.0f)) continue;
         ASSERT_TRUE(map.game.click("Watch video"));
-        map.game.play_until([&] { return map.active("Second chance") || !map.active("Canvas/Dead/Watch video"); },
-                            3.0f);
-        map.game.play_until([&] { return map.active("Second chance") || map.active("Canvas/Dead/Watch video"); },
-                            15.0f);
+        map.game.play_until(
+            [&] { return map.active("Respawn") || !map.active("Canvas/Dead/Watch video"); }, 3.0f);
+        map.game.play_until(
+            [&] { return map.active("Respawn") || map.active("Canvas/Dead/Watch video"); }, 15.0f);
     }
-    ASSERT_TRUE(map.active("Second chance")) << "no video paid out in six tries";
+    ASSERT_TRUE(map.active("Respawn")) << "no video paid out in six tries";
     EXPECT_FALSE(map.active("Canvas/Dead"));
 
     ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Second chance"); }, 2.0f));
@@ -250,10 +286,11 @@ TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad)
     map.game.play(1.5f);
     ASSERT_EQ(map.active_cars(), 1) << "the crashed car is gone a second after the reward";
     EXPECT_NE(map.car(), crashed);
-    EXPECT_LT(distance(map.car()->position(), map.world().find("Second chance/Respawn point")->position()), 1.0f);
+    EXPECT_LT(distance(map.car()->position(), map.world().find("Respawn/Respawn point")->position()),
+              1.0f);
     EXPECT_EQ(map.object_at("Canvas/Dead/Watch video"), nullptr) << "the second chance is given once";
 
-    map.place_car_at("Second chance/Road sign");
+    map.place_car_at("Respawn/Road sign");
     ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli"); }, 2.0f));
     EXPECT_FALSE(map.active("Canvas/Second chance"));
     EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
@@ -265,22 +302,25 @@ TEST(MainMap, EachCrashIntoRoadworksCostsALifeAndHealthAndTheThirdEndsTheGame) {
     Health* health = map.car()->get_component<Health>();
     ASSERT_NE(health, nullptr);
     const Vector3 barrier = map.world().find("Roadworks/Barrier 1")->position();
+    const int full = health->MaxHealth;
 
     for (int hit = 1; hit <= 3; ++hit) {
         map.car()->set_position({barrier.x, 0.5f, barrier.z - 8.0f});
         map.car()->set_rotation(Quaternion::kIdentity);
         map.car()->get_component<Rigidbody>()->set_velocity({0.0f, 0.0f, 12.0f});
         const int before = health->CurrentHealth;
-        ASSERT_TRUE(map.game.play_until([&] { return health->CurrentHealth < before; }, 3.0f)) << "hit " << hit;
-        EXPECT_EQ(health->CurrentHealth, 100 - 15 * hit);
+        ASSERT_TRUE(map.game.play_until([&] { return health->CurrentHealth < before; }, 3.0f))
+            << "hit " << hit;
+        EXPECT_EQ(health->CurrentHealth, full - kCrashDamage * hit) << "one crash, one hit";
         map.place_car_at("Spawn point");
         map.game.play(1.2f);
         int lives_shown = 0;
-        for (const char* life : {"Canvas/Asli/Lives/Life 1", "Canvas/Asli/Lives/Life 2", "Canvas/Asli/Lives/Life 3"})
+        for (const char* life :
+             {"Canvas/Asli/Lives/Life 1", "Canvas/Asli/Lives/Life 2", "Canvas/Asli/Lives/Life 3"})
             lives_shown += map.shown(life) ? 1 : 0;
         EXPECT_EQ(lives_shown, 3 - hit) << "after hit " << hit;
     }
-    EXPECT_TRUE(map.shown("Canvas/Asli/Health/Image 3")) << "health 55";
+    EXPECT_TRUE(map.shown("Canvas/Asli/Health/Image 3")) << "health " << health->CurrentHealth;
     EXPECT_FALSE(map.shown("Canvas/Asli/Health/Image 1"));
     EXPECT_TRUE(map.active("Canvas/Game over"));
     EXPECT_FALSE(map.active("Canvas/Asli"));
@@ -311,6 +351,66 @@ TEST(MainMap, ThePursuitOutlivesTheSceneUntilTheFineIsPaid) {
     EXPECT_FALSE(map.active("Police"));
     EXPECT_TRUE(map.active("Canvas/Asli/Clean record"));
     EXPECT_EQ(map.prefs().get_int("mojremcar"), 0);
+}
+
+TEST(MainMap, TheSkyGatesTakeTurnsSwitchingSkyAndLights) {
+    struct GatePass {
+        std::string_view gate;
+        std::string_view sky;
+        std::string_view light_on;
+        std::string_view light_off;
+        std::string_view armed_gate;
+    };
+    const GatePass passes[] = {
+        {"Sky switches/Dusk gate", "Sky dusk", "Lights/Dusk light", "Lights/Day light",
+         "Sky switches/Day gate"},
+        {"Sky switches/Day gate", "Sky day", "Lights/Day light", "Lights/Dusk light",
+         "Sky switches/Dusk gate"},
+    };
+    MapGame map;
+    ASSERT_TRUE(map.reach_play());
+    auto* render = map.world().service<RenderSettings>();
+    ASSERT_NE(render, nullptr);
+    EXPECT_FALSE(map.shown("Sky switches/Day gate"));
+
+    for (const GatePass& pass : passes) {
+        ASSERT_TRUE(map.pass(pass.gate)) << pass.gate;
+        ASSERT_NE(render->skybox(), nullptr);
+        EXPECT_EQ(render->skybox()->name(), pass.sky) << pass.gate;
+        EXPECT_TRUE(map.shown(pass.light_on)) << pass.gate;
+        EXPECT_FALSE(map.shown(pass.light_off)) << pass.gate;
+        EXPECT_TRUE(map.shown(pass.armed_gate)) << pass.gate;
+    }
+}
+
+TEST(MainMap, EveryLevelPanelLeavesForTheGarageAtNormalSpeed) {
+    struct Leave {
+        std::string_view panel;
+        std::string_view button;
+    };
+    const Leave leaves[] = {{"Canvas/Pause menu", "Garage"},
+                            {"Canvas/Game over", "Leave to garage"},
+                            {"Canvas/Dead", "Back to garage"},
+                            {"Canvas/Finish", "Continue to garage"}};
+    for (const Leave& leave : leaves) {
+        MapGame map;
+        ASSERT_TRUE(map.reach_play());
+        map.object_at(leave.panel)->set_active(true);
+        map.world().set_time_scale(kFinishScale);
+        ASSERT_TRUE(map.game.click(leave.button)) << leave.panel;
+        map.game.play(0.1f);
+        EXPECT_EQ(map.world().scene_name(), "garage") << leave.panel;
+        EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f) << leave.panel;
+    }
+}
+
+TEST(MainMap, TheTimeButtonsSlowTheGameAndGiveNormalSpeedBack) {
+    MapGame map;
+    ASSERT_TRUE(map.reach_play());
+    ASSERT_TRUE(map.game.click("Slow motion"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), kFinishScale);
+    ASSERT_TRUE(map.game.click("Normal speed"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
 }
 
 TEST(MainMap, TheWelcomeNoticeHidesTheMissionsUntilDismissedAndNeverShowsAgain) {

@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "bundled_game.h"
+#include "engine/ui/ui_service.h"
 #include "platform/render/assets.h"
 #include "platform/render/material.h"
 #include "platform/render/quality_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/progress_keys.h"
 
@@ -91,6 +93,33 @@ TEST(MenuScenes, ExitQuitsTheGame) {
     EXPECT_TRUE(m.game.world->quit_requested());
 }
 
+TEST(MenuScenes, MainMenuBannerControlsFillTheirLabels) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("start"));
+    m.game.play(2.0f);
+    ASSERT_TRUE(m.game.load("maine menu"));
+    struct Case {
+        const char* load;
+        const char* show;
+        std::string panel;
+    };
+    for (const Case& c : {Case{"Load banner", "Show banner", "Canvas/Main/Banner/"},
+                          Case{"Load native ad", "Show native ad", "Canvas/Main/Native ad/"}}) {
+        SCOPED_TRACE(c.load);
+        for (int attempt = 0; attempt < 5 && m.text(c.panel + "Ad status") != "\u2022"; ++attempt) {
+            ASSERT_TRUE(m.game.click(c.load));
+            EXPECT_EQ(m.text(c.panel + "Load status"), "(Loading Ad...)");
+            m.game.play(2.0f);
+            EXPECT_EQ(m.text(c.panel + "Load status"), "") << "the request has been answered";
+        }
+        ASSERT_EQ(m.text(c.panel + "Ad status"), "\u2022") << "a banner loaded";
+        ASSERT_TRUE(m.game.click(c.show));
+        m.game.play(2.0f);
+        EXPECT_EQ(m.text(c.panel + "Ad status"), "") << "the banner is shown";
+    }
+    EXPECT_NE(m.text("Canvas/Main/Native ad/Headline"), "") << "the native banner fills its own labels";
+}
+
 TEST(MenuScenes, ParkingMenuShowsTheStoredLocksAndStartsTheChosenLevel) {
     MenuGame m;
     m.prefs().set_string(progress::parking_key(2), "On");
@@ -112,7 +141,20 @@ TEST(MenuScenes, ParkingMenuShowsTheStoredLocksAndStartsTheChosenLevel) {
     EXPECT_EQ(m.game.world->time_scale(), 1.0f);
 
     ASSERT_TRUE(m.game.click("Parking"));
-    ASSERT_TRUE(m.game.click("Parking 2"));
+    UiService* ui = m.game.world->service<UiService>();
+    ASSERT_NE(ui, nullptr);
+    const auto tap = [&](std::string_view path) {
+        const GameObject* object = m.game.world->find(path);
+        const RectTransform* rect = object ? object->get_component<RectTransform>() : nullptr;
+        if (!rect) return;
+        const ScreenRect area = rect->screen_rect();
+        ui->click_at({area.x + area.width / 2, area.y + area.height / 2});
+        m.game.world->step(1.0f / 60.0f);
+    };
+    tap("Canvas/Parking menu/Parking 3");
+    EXPECT_EQ(m.prefs().get_string(progress::kParkingChoiceKey), "") << "a lock covers its level's button";
+    EXPECT_EQ(m.game.world->scene_name(), "maine menu");
+    tap("Canvas/Parking menu/Parking 2");
     EXPECT_EQ(m.prefs().get_string(progress::kParkingChoiceKey), "2");
     EXPECT_EQ(m.game.world->time_scale(), 1.0f) << "the level does not start frozen";
     EXPECT_TRUE(m.reach("park-levels"));

@@ -2,8 +2,8 @@
 // the same bytes on two fresh stores, continues on a store that holds a first run's progress, and
 // a run killed in the middle keeps every store write it had traced.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The segments of the bundled route, one per scene helper's part of the game.
-const std::vector<std::string> kRouteSegments = {"10-start.txt",        "20-missions.txt", "30-garage-shop.txt",
-                                                 "40-new-car.txt",      "50-to-parking.txt", "60-parking.txt",
-                                                 "70-music-on-foot.txt"};
+const std::vector<std::string> kRouteSegments = {
+    "10-start.txt",      "20-missions.txt", "30-garage-shop.txt",  "40-new-car.txt",
+    "50-to-parking.txt", "60-parking.txt",  "70-music-on-foot.txt"};
 
 struct AppRun {
     int exit_status = -1;
@@ -43,11 +43,14 @@ struct AppRun {
 
 /// Runs the app with `args`, standard input read from `input` ("": /dev/null); with
 /// `kill_after_store_writes` > 0 it is killed with SIGKILL as soon as that many "trace: store"
-/// lines have been read from it. Standard error is left alone.
-AppRun run_app(const std::vector<std::string>& args, int kill_after_store_writes = 0, const fs::path& input = {}) {
+/// lines have been read from it, its output pipe shrunk so that it cannot run far ahead of the
+/// reader. Standard error is left alone.
+AppRun run_app(const std::vector<std::string>& args, int kill_after_store_writes = 0,
+               const fs::path& input = {}) {
     AppRun run;
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return run;
+    if (kill_after_store_writes > 0) fcntl(pipe_ends[0], F_SETPIPE_SZ, 4096);
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -110,8 +113,9 @@ std::string summary_value(const AppRun& run, const std::string& label) {
 
 struct StoreFolder {
     StoreFolder() {
-        root = fs::path(::testing::TempDir()) /
-               ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root =
+            fs::path(::testing::TempDir()) /
+            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -130,7 +134,8 @@ protected:
     void SetUp() override {
         std::string missing;
         for (const std::string& segment : kRouteSegments)
-            if (!fs::exists(fs::path(HARVELWIND_CONTENT_DIR) / "playthrough" / segment)) missing += " " + segment;
+            if (!fs::exists(fs::path(HARVELWIND_CONTENT_DIR) / "playthrough" / segment))
+                missing += " " + segment;
         if (!missing.empty()) GTEST_SKIP() << "the bundled route lacks" << missing;
     }
 };
@@ -141,7 +146,8 @@ TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStor
     const AppRun fresh = run_app({"play", "--fresh"});
     const AppRun first = run_app({"play", "--prefs", store.string()});
     std::printf("bundled route: %.2f s and %.2f s of wall time\n", fresh.wall_seconds, first.wall_seconds);
-    ASSERT_EQ(first.exit_status, 0) << first.out.substr(first.out.size() > 3000 ? first.out.size() - 3000 : 0);
+    ASSERT_EQ(first.exit_status, 0) << first.out.substr(first.out.size() > 3000 ? first.out.size() - 3000
+                                                                                : 0);
     EXPECT_EQ(fresh.exit_status, 0);
     EXPECT_TRUE(fresh.out == first.out) << "two runs on fresh stores printed different transcripts";
 
@@ -180,7 +186,8 @@ TEST_F(BundledRoute, ASecondRunOnTheSameStoreKeepsTheFirstRunsProgress) {
     ASSERT_TRUE(prefs);
     EXPECT_GE(progress::coins(*prefs), std::get<std::int32_t>(before[std::string(progress::kCoinsKey)]));
     for (const auto& [key, value] : before) {
-        if (const std::string* text = std::get_if<std::string>(&value); text && *text == progress::kUnlockValue) {
+        if (const std::string* text = std::get_if<std::string>(&value);
+            text && *text == progress::kUnlockValue) {
             EXPECT_EQ(prefs->get_string(key), progress::kUnlockValue) << key;
         }
         if (key.rfind("Car", 0) == 0 && key != progress::kSelectedCarKey) {
@@ -196,6 +203,7 @@ TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
     const fs::path store = folder.root / "progress.db";
     const AppRun killed = run_app({"play", "--trace", "--prefs", store.string()}, 6);
     ASSERT_TRUE(killed.killed) << "the run ended before it had traced six store writes";
+    ASSERT_EQ(killed.out.find("-- played "), std::string::npos) << "the run had ended before it was killed";
     std::map<std::string, std::string> last;
     for (const std::string& line : lines_of(killed.out)) {
         if (line.rfind("trace: store ", 0) != 0) continue;
@@ -219,7 +227,8 @@ TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
 TEST(PlaythroughApp, AFailingCommandNamesItsFileAndLineThenTheSummaryWithStatusOne) {
     StoreFolder folder;
     const fs::path route = folder.root / "route.txt";
-    std::ofstream(route) << "# a short route\nsay \"on the start screen\"\nwait-until scene nowhere --timeout 0.5\n";
+    std::ofstream(route)
+        << "# a short route\nsay \"on the start screen\"\nwait-until scene nowhere --timeout 0.5\n";
     const AppRun run = run_app({"play", "--fresh", "--scene", "start", "--playthrough", route.string()});
     EXPECT_EQ(run.exit_status, 1);
     const std::vector<std::string> lines = lines_of(run.out);

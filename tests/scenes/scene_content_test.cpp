@@ -18,6 +18,7 @@
 #include "engine/scene/file_scene_source.h"
 #include "engine/scene/scene_commands.h"
 #include "engine/scene/scene_schema.h"
+#include "engine/vehicle/install_vehicles.h"
 #include "support/test_world.h"
 
 namespace hw {
@@ -39,6 +40,7 @@ struct GameWorld {
     GameWorld() {
         install_render(t.world);
         install_audio(t.world);
+        install_vehicles(t.world);
         register_game_scripts(t.world.scripts());
     }
     testing::TestWorld t;

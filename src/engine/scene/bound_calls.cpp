@@ -168,7 +168,7 @@ JsonValue write_bound_calls(const std::vector<ButtonCall>& calls, const std::str
     JsonValue list = JsonValue::array();
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const ButtonCall& call = calls[i];
-        const std::string call_path = path + "[" + std::to_string(list.items.size()) + "]";
+        const std::string call_path = path + "[" + std::to_string(i) + "]";
         JsonValue object = context.object_ref(call.target, call_path + ".object");
         if (!object.is_string()) {
             context.unwritable(call_path, "the object of the call to " + call.script + "." + call.operation +

@@ -59,7 +59,8 @@ void Button::make_call(const ButtonCall& call, std::size_t index) {
     }
     if (argument_kind_of(call.argument) != operation->argument) {
         world().log().warning(prefix + call.script + "." + call.operation + " takes " +
-                              argument_phrase(operation->argument) + "; " + call_text(call, index) + " skipped");
+                              argument_phrase(operation->argument) + "; " + call_text(call, index) +
+                              " skipped");
         return;
     }
     try {

@@ -20,6 +20,7 @@ void VehicleCamera::start() {
     placed_ = true;
     game_object().set_position(place);
     game_object().look_at(look_point);
+    world_rotation_ = game_object().rotation();
 }
 
 bool VehicleCamera::chase_place(Vector3& place, Vector3& look_point) {
@@ -45,7 +46,9 @@ void VehicleCamera::update() {
     Vector3 place;
     Vector3 look_point;
     if (!chase_place(place, look_point)) {
-        if (placed_) game_object().set_position(world_position_);
+        if (!placed_) return;
+        game_object().set_position(world_position_);
+        game_object().set_rotation(world_rotation_);
         return;
     }
     if (placed_ && smoothing > 0.0f && std::isfinite(smoothing)) {
@@ -56,6 +59,7 @@ void VehicleCamera::update() {
     placed_ = true;
     game_object().set_position(place);
     if ((place - look_point).sqr_magnitude() > 1e-6f) game_object().look_at(look_point);
+    world_rotation_ = game_object().rotation();
 }
 
 }  // namespace hw

@@ -44,6 +44,7 @@ private:
     bool chase_place(Vector3& place, Vector3& look_point);
 
     Vector3 world_position_;
+    Quaternion world_rotation_;
     Vector3 behind_ = Vector3::kBack;
     bool placed_ = false;
     bool warned_ = false;

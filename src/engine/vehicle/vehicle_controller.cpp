@@ -29,7 +29,9 @@ constexpr float kHandbrakeShare = 0.5f;
 constexpr float kRollingRampSpeed = 1.0f;
 
 /// Wheel order: front left, front right, rear left, rear right.
-constexpr bool is_front(int wheel) { return wheel < 2; }
+constexpr bool is_front(int wheel) {
+    return wheel < 2;
+}
 
 bool driven(DrivenWheels wheels, int wheel) {
     switch (wheels) {
@@ -43,7 +45,9 @@ bool driven(DrivenWheels wheels, int wheel) {
     return false;
 }
 
-int driven_count(DrivenWheels wheels) { return wheels == DrivenWheels::kAll ? 4 : 2; }
+int driven_count(DrivenWheels wheels) {
+    return wheels == DrivenWheels::kAll ? 4 : 2;
+}
 
 /// A ray reaches everything but the cars; queries leave triggers out by default.
 constexpr LayerMask kWheelMask = LayerMask::everything().without(VehicleController::kCarLayer);
@@ -179,8 +183,7 @@ void VehicleController::fixed_update() {
         const WheelState& wheel = wheels_[i];
         if (!wheel.grounded) continue;
         const Vector3 normal = hits[i].normal;
-        const Vector3 heading =
-            is_front(i) ? Quaternion::angle_axis(steer_angle_, up) * nose : nose;
+        const Vector3 heading = is_front(i) ? Quaternion::angle_axis(steer_angle_, up) * nose : nose;
         const Vector3 along = project_on_plane(heading, normal).normalized();
         const Vector3 side = cross(normal, along);
         const Vector3 hub = wheel.contact + normal * wheel_radius;

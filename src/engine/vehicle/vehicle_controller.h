@@ -62,9 +62,9 @@ public:
     float damper = 3800.0f;           ///< newtons per metre per second of compression speed, per wheel
     float grip = 1.15f;               ///< tyre friction: the most a wheel pushes is grip times its load
     DrivenWheels driven_wheels = DrivenWheels::kFront;
-    float air_resistance = 0.6f;      ///< newtons per (metre per second) squared
-    float rolling_resistance = 0.02f; ///< share of each wheel's load that resists rolling
-    bool player_controlled = true;    ///< reads the player's input; off: drives by set_controls
+    float air_resistance = 0.6f;       ///< newtons per (metre per second) squared
+    float rolling_resistance = 0.02f;  ///< share of each wheel's load that resists rolling
+    bool player_controlled = true;     ///< reads the player's input; off: drives by set_controls
 
     /// Checks the settings (bad ones are replaced with a warning) and finds the body.
     void start();

@@ -13,11 +13,14 @@ namespace hw::vehicle {
 
 namespace {
 
-float axis_of(const Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float axis_of(const Vector3& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
 
 }  // namespace
 
-bool ray_box_entry(const BoxCollider& box, Vector3 origin, Vector3 direction, float& distance, Vector3& normal) {
+bool ray_box_entry(const BoxCollider& box, Vector3 origin, Vector3 direction, float& distance,
+                   Vector3& normal) {
     const GameObject& object = box.game_object();
     const Vector3 scale = object.lossy_scale();
     if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return false;

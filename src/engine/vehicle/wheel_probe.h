@@ -12,7 +12,8 @@ namespace hw::vehicle {
 /// Where the ray from `origin` along the unit `direction` enters `box`, worked out exactly from the
 /// box's placement, centre and size: fills `distance` (world units) and `normal` (unit, world) and
 /// returns true, or false when the ray misses it or starts inside it.
-bool ray_box_entry(const BoxCollider& box, Vector3 origin, Vector3 direction, float& distance, Vector3& normal);
+bool ray_box_entry(const BoxCollider& box, Vector3 origin, Vector3 direction, float& distance,
+                   Vector3& normal);
 
 /// Casts a wheel's ray: the nearest solid collider within `reach` of `origin` along the unit
 /// `direction` on a layer of `mask`. A box found is measured again exactly with ray_box_entry, so a
