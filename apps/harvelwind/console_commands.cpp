@@ -361,11 +361,15 @@ CommandResult Console::run_click(const std::string& target) {
     if (!ui) return {false, false, "click: the game has no interface service"};
     Button* button = ui->find_button(target);
     if (!button) return {false, false, "click: no button \"" + target + "\" (look lists the active buttons)"};
-    if (!button->game_object().active_in_hierarchy() || !button->interactable())
+    if (button->game_object().active_in_hierarchy() && button->interactable()) {
+        if (!ui->click(target)) return {false, false, "click: button \"" + target + "\" did not fire"};
+    } else if (Button* twin = find_clickable_button(world_, target)) {
+        if (!twin->click()) return {false, false, "click: button \"" + target + "\" did not fire"};
+    } else {
         return {false, false,
                 "click: button \"" + target + "\" (" + button->game_object().path() +
                     ") is not active and interactable"};
-    if (!ui->click(target)) return {false, false, "click: button \"" + target + "\" did not fire"};
+    }
     if (play(options_.frame, [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
     return {};
 }

@@ -87,6 +87,21 @@ std::vector<ButtonView> active_buttons(World& world) {
     return buttons;
 }
 
+Button* find_clickable_button(World& world, std::string_view label) {
+    Button* found = nullptr;
+    walk_active(world, [&](GameObject& object) {
+        if (found) return;
+        Button* button = object.get_component<Button>();
+        if (!button || !button->interactable()) return;
+        for (const Text* text : object.get_components_in_children<Text>())
+            if (text->game_object().active_in_hierarchy() && text->text() == label) {
+                found = button;
+                return;
+            }
+    });
+    return found;
+}
+
 std::vector<LabelView> visible_labels(World& world) {
     std::vector<LabelView> labels;
     walk_active(world, [&](GameObject& object) {

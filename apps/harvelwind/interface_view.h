@@ -2,8 +2,10 @@
 // What the player sees of the interface: shown panels, clickable buttons and their labels, texts.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ui/button.h"
 #include "platform/world.h"
 
 namespace hw {
@@ -32,6 +34,10 @@ struct ButtonView {
 };
 /// Every button active in the hierarchy, in draw order.
 std::vector<ButtonView> active_buttons(World& world);
+
+/// The first button in draw order that is active in the hierarchy, interactable and shows exactly
+/// `label` on an active Text on its object or below; nullptr when there is none.
+Button* find_clickable_button(World& world, std::string_view label);
 
 /// A text shown on the interface outside any button.
 struct LabelView {

@@ -146,6 +146,7 @@ TEST(VehicleDrive, HandbrakeStopsTheCarAndHoldsIt) {
     w.hold(0.0f, 0.0f, true);
     w.play(6.0f);
     EXPECT_TRUE(controller.controls().handbrake);
+    EXPECT_LT(abs_value(controller.forward_speed()), 0.05f) << "coasting alone would still roll";
     const Vector3 stopped = car.position();
     w.hold(0.8f, 0.0f, true);
     w.play(3.0f);
@@ -177,7 +178,7 @@ TEST(VehicleDrive, HittingAWallAtSpeedLeavesTheCarUprightAndCalm) {
     }
 }
 
-TEST(VehicleDrive, RefusedSettingsWarnOnceAndTheCarStillRests) {
+TEST(VehicleDrive, RefusedSettingsAreReplacedWithOneWarningEach) {
     VehicleWorld w;
     w.ground();
     GameObject& car = w.car("Car Sedan", {0.0f, 0.5f, 0.0f});

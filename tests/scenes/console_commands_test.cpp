@@ -23,6 +23,7 @@
 #include "harvelwind/transcript.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
 
@@ -332,6 +333,16 @@ TEST(ConsoleCommands, ClicksByPathOrLabelOnlyWhatCouldBeClicked) {
         EXPECT_EQ(started, expected_started);
     }
     EXPECT_EQ(locked, 0);
+
+    GameObject& twin = t.world.create_object("Unlocked twin");
+    twin.set_parent(t.world.find("Canvas/Menu"));
+    twin.add_component<Text>().set_text("Locked");
+    int twin_clicks = 0;
+    twin.add_component<Button>().add_listener([&] { ++twin_clicks; });
+    EXPECT_TRUE(t.run("click Locked").ok);
+    EXPECT_EQ(twin_clicks, 1);
+    EXPECT_EQ(locked, 0);
+
     t.world.find("Canvas/Menu")->set_active(false);
     EXPECT_EQ(t.run("click \"Start race\"").error,
               "click: no button \"Start race\" (look lists the active buttons)");

@@ -162,9 +162,11 @@ INSTANTIATE_TEST_SUITE_P(SceneChangeFlag, MapIntro,
 TEST(MainMap, TheGarageShortcutSkipsTheIntroOnTheWayBackUntilTheCarLeavesTheYard) {
     MapGame map;
     ASSERT_TRUE(map.reach_play());
+    ASSERT_TRUE(map.game.click("Slow motion"));
     ASSERT_TRUE(map.game.click("Drive to garage"));
     map.game.play(0.1f);
     EXPECT_EQ(map.world().scene_name(), "garage");
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
     EXPECT_EQ(map.prefs().get_int("scenchang"), 1);
 
     ASSERT_TRUE(map.game.load(kMap));

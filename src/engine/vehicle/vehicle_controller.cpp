@@ -134,88 +134,88 @@ void VehicleController::fixed_update() {
     if (player_controlled) read_player_controls();
     if (body->is_kinematic()) return;
 
-    const float dt = world().fixed_delta_time();
     const GameObject& car = game_object();
-    const Vector3 centre = car.position();
-    const Quaternion rotation = car.rotation();
-    const Vector3 up = rotation * Vector3::kUp;
-    const Vector3 nose = rotation * Vector3::kForward;
-    const Vector3 velocity = body->velocity();
-    const Vector3 spin = body->angular_velocity();
-    const float speed = dot(velocity, nose);
-    const float mass = body->mass();
-    const Vector3 gravity = physics->gravity();
-    auto point_velocity = [&](Vector3 point) { return velocity + cross(spin, point - centre); };
+    BodyFrame frame;
+    frame.centre = car.position();
+    frame.rotation = car.rotation();
+    frame.up = frame.rotation * Vector3::kUp;
+    frame.nose = frame.rotation * Vector3::kForward;
+    frame.velocity = body->velocity();
+    frame.spin = body->angular_velocity();
+    frame.mass = body->mass();
+    frame.gravity = physics->gravity();
+    frame.dt = world().fixed_delta_time();
+    const float speed = dot(frame.velocity, frame.nose);
 
     const float wanted_angle = vehicle::steer_angle_for(controls_.steer, speed, max_steer_angle, max_speed);
-    steer_angle_ = move_towards(steer_angle_, wanted_angle, steer_speed * dt);
+    steer_angle_ = move_towards(steer_angle_, wanted_angle, steer_speed * frame.dt);
     const vehicle::DriveDemand demand = vehicle::drive_demand(controls_.throttle, speed, controls_.handbrake);
     const float pull = demand.drive * vehicle::pull_share(demand.drive, speed, max_speed) * motor_force /
                        static_cast<float>(driven_count(driven_wheels));
 
-    Vector3 force = -velocity * (velocity.magnitude() * air_resistance);
-    Vector3 torque;
-    auto push = [&](Vector3 f, Vector3 at) {
-        force += f;
-        torque += cross(at - centre, f);
-    };
+    frame.push(-frame.velocity * (frame.velocity.magnitude() * air_resistance), frame.centre);
+    const int on_ground = suspend(*physics, frame);
+    for (int i = 0; i < 4; ++i)
+        if (wheels_[i].grounded) grip_ground(i, frame, demand, pull, on_ground);
+    body->add_force(frame.force);
+    body->add_torque(frame.torque);
+}
 
+int VehicleController::suspend(Physics& physics, BodyFrame& frame) {
     const float reach = suspension_length + wheel_radius;
-    std::array<RaycastHit, 4> hits;
     int on_ground = 0;
     for (int i = 0; i < 4; ++i) {
         const Vector3 local{(i % 2 == 0 ? -0.5f : 0.5f) * track_width, 0.0f,
                             (is_front(i) ? 0.5f : -0.5f) * wheel_base};
-        const Vector3 mount = centre + rotation * local;
+        const Vector3 mount = frame.centre + frame.rotation * local;
         WheelState& wheel = wheels_[i];
         wheel = WheelState{};
-        if (!vehicle::probe_ground(*physics, mount, -up, reach, kWheelMask, hits[i])) continue;
+        RaycastHit hit;
+        if (!vehicle::probe_ground(physics, mount, -frame.up, reach, kWheelMask, hit)) continue;
         wheel.grounded = true;
-        wheel.contact = hits[i].point;
-        wheel.compression = reach - hits[i].distance;
-        const float closing = dot(point_velocity(mount), hits[i].normal);
+        wheel.contact = hit.point;
+        wheel.normal = hit.normal;
+        wheel.compression = reach - hit.distance;
+        const float closing = dot(frame.point_velocity(mount), hit.normal);
         wheel.load = std::fmax(0.0f, spring * wheel.compression - damper * closing);
-        push(up * wheel.load, mount);
+        frame.push(frame.up * wheel.load, mount);
         ++on_ground;
     }
+    return on_ground;
+}
 
-    for (int i = 0; i < 4; ++i) {
-        const WheelState& wheel = wheels_[i];
-        if (!wheel.grounded) continue;
-        const Vector3 normal = hits[i].normal;
-        const Vector3 heading = is_front(i) ? Quaternion::angle_axis(steer_angle_, up) * nose : nose;
-        const Vector3 along = project_on_plane(heading, normal).normalized();
-        const Vector3 side = cross(normal, along);
-        const Vector3 hub = wheel.contact + normal * wheel_radius;
-        const Vector3 slip = point_velocity(hub);
-        const float share = mass / static_cast<float>(on_ground);
-        const float cancel = share / dt * kSlipResponse;
-        const bool locked = controls_.handbrake && !is_front(i);
+void VehicleController::grip_ground(int i, BodyFrame& frame, const vehicle::DriveDemand& demand, float pull,
+                                    int on_ground) {
+    const WheelState& wheel = wheels_[i];
+    const Vector3 heading =
+        is_front(i) ? Quaternion::angle_axis(steer_angle_, frame.up) * frame.nose : frame.nose;
+    const Vector3 along = project_on_plane(heading, wheel.normal).normalized();
+    const Vector3 side = cross(wheel.normal, along);
+    const Vector3 hub = wheel.contact + wheel.normal * wheel_radius;
+    const Vector3 slip = frame.point_velocity(hub);
+    const float share = frame.mass / static_cast<float>(on_ground);
+    const float cancel = share / frame.dt * kSlipResponse;
+    const bool locked = controls_.handbrake && !is_front(i);
 
-        float side_force = -dot(slip, side) * cancel - dot(gravity, side) * share;
-        const float rolling = dot(slip, along);
-        float long_force;
-        if (demand.hold) {
-            long_force = -rolling * cancel - dot(gravity, along) * share;
-        } else {
-            const float braking = brake_force * (demand.brake * 0.25f + (locked ? kHandbrakeShare : 0.0f));
-            const float stop = abs_value(rolling) * cancel;
-            long_force = -sign(rolling) * std::fmin(braking, stop);
-            long_force -= rolling_resistance * wheel.load * clamp(rolling / kRollingRampSpeed, -1.0f, 1.0f);
-            if (driven(driven_wheels, i)) long_force += pull;
-        }
-
-        const float limit = grip * wheel.load * (locked ? kHandbrakeGrip : 1.0f);
-        const float total = std::sqrt(side_force * side_force + long_force * long_force);
-        if (total > limit && total > 0.0f) {
-            side_force *= limit / total;
-            long_force *= limit / total;
-        }
-        push(side * side_force + along * long_force, hub);
+    float side_force = -dot(slip, side) * cancel - dot(frame.gravity, side) * share;
+    const float rolling = dot(slip, along);
+    float long_force;
+    if (demand.hold) {
+        long_force = -rolling * cancel - dot(frame.gravity, along) * share;
+    } else {
+        const float braking = brake_force * (demand.brake * 0.25f + (locked ? kHandbrakeShare : 0.0f));
+        long_force = -sign(rolling) * std::fmin(braking, abs_value(rolling) * cancel);
+        long_force -= rolling_resistance * wheel.load * clamp(rolling / kRollingRampSpeed, -1.0f, 1.0f);
+        if (driven(driven_wheels, i)) long_force += pull;
     }
 
-    body->add_force(force);
-    body->add_torque(torque);
+    const float limit = grip * wheel.load * (locked ? kHandbrakeGrip : 1.0f);
+    const float total = std::sqrt(side_force * side_force + long_force * long_force);
+    if (total > limit && total > 0.0f) {
+        side_force *= limit / total;
+        long_force *= limit / total;
+    }
+    frame.push(side * side_force + along * long_force, hub);
 }
 
 }  // namespace hw

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/vehicle/drive_model.h"
 #include "platform/enum_names.h"
 #include "platform/handles.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
@@ -32,6 +34,7 @@ struct WheelState {
     float compression = 0.0f;  ///< metres the spring is pushed in (0 when off the ground)
     float load = 0.0f;         ///< newtons the suspension pushes with
     Vector3 contact;           ///< world point under the wheel (valid when grounded)
+    Vector3 normal;            ///< the ground's unit normal there (valid when grounded)
 };
 
 /// The car script (scene files: "VehicleController"). The object's origin is the centre of mass;
@@ -107,6 +110,33 @@ public:
     }
 
 private:
+    /// The body as one fixed step sees it, and the push it gathers for that step.
+    struct BodyFrame {
+        Vector3 centre;
+        Quaternion rotation;
+        Vector3 up;
+        Vector3 nose;
+        Vector3 velocity;
+        Vector3 spin;
+        Vector3 gravity;
+        float mass = 1.0f;
+        float dt = 0.02f;
+        Vector3 force;
+        Vector3 torque;
+
+        /// World velocity of the body's point `point`.
+        Vector3 point_velocity(Vector3 point) const { return velocity + cross(spin, point - centre); }
+        /// Adds force `f` (newtons) acting at world point `at`.
+        void push(Vector3 f, Vector3 at) {
+            force += f;
+            torque += cross(at - centre, f);
+        }
+    };
+
+    /// Casts every wheel's ray and pushes with its spring and damper; returns the wheels on the ground.
+    int suspend(Physics& physics, BodyFrame& frame);
+    /// Pushes with the tyre of grounded wheel `i`: side grip, engine `pull` (newtons), brakes or hold.
+    void grip_ground(int i, BodyFrame& frame, const vehicle::DriveDemand& demand, float pull, int on_ground);
     void read_player_controls();
     void sanitize_settings();
     void warn_once(std::string_view what);
