@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "engine/prefs/memory_preference_store.h"
+#include "harvelwind/trace.h"
 #include "support/test_world.h"
-
-// The trace lives in the app, which is not a library: its one source file is compiled here.
-#include "../../apps/harvelwind/trace.cpp"
 
 namespace hw {
 namespace {

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/prefs/sqlite_preference_store.h"
-#include "preference_store_test_support.h"
-
-// The command lives in the app, which is not a library: its one source file is compiled here.
-#include "../../apps/harvelwind/prefs_command.cpp"
+#include "engine/preference_store_test_support.h"
+#include "harvelwind/prefs_command.h"
 
 namespace hw {
 namespace {
