@@ -36,12 +36,14 @@ constexpr CommandInfo kCommands[] = {
      "while the game plays"},
     {"wait", "SECONDS", "plays that long"},
     {"wait-until", "CONDITION [--timeout SECONDS]",
-     "plays until the condition holds: scene NAME, active PATH, inactive PATH or coins-at-least N (timeout "
+     "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or course "
+     "open|done (a mission trigger is left / none is) (timeout "
      "120 s)"},
     {"drive", "PATH [--timeout SECONDS]",
      "the autopilot drives the player's car to the object until it is reached, switched off or removed"},
-    {"drive-course", "[--until PATH] [--timeout SECONDS]",
-     "the autopilot drives from mission trigger to mission trigger until PATH is active (or none is left)"},
+    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
+     "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
+     "passed, or none is left"},
     {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
     {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
     {"say", "TEXT", "adds a narration line"},
@@ -143,7 +145,8 @@ bool gone(const ObjectRef& target) {
 
 std::optional<Condition> parse_condition(const std::vector<std::string>& words, std::size_t at,
                                          std::string& error) {
-    static constexpr std::string_view kKinds = "scene NAME, active PATH, inactive PATH or coins-at-least N";
+    static constexpr std::string_view kKinds =
+        "scene NAME, active PATH, inactive PATH, coins-at-least N or course open|done";
     if (at + 1 >= words.size()) {
         error = "expected a condition (" + std::string(kKinds) + ")";
         return std::nullopt;
@@ -166,6 +169,12 @@ std::optional<Condition> parse_condition(const std::vector<std::string>& words, 
             return std::nullopt;
         }
         condition.coins = *coins;
+    } else if (kind == "course") {
+        condition.kind = Condition::Kind::kCourse;
+        if (condition.argument != "open" && condition.argument != "done") {
+            error = "course needs open or done, got \"" + condition.argument + "\"";
+            return std::nullopt;
+        }
     } else {
         error = "unknown condition \"" + kind + "\" (" + std::string(kKinds) + ")";
         return std::nullopt;
@@ -183,6 +192,12 @@ bool condition_holds(const Condition& condition, World& world) {
             return world.find(condition.argument) == nullptr;
         case Condition::Kind::kCoinsAtLeast:
             return progress::coins(world.prefs()) >= condition.coins;
+        case Condition::Kind::kCourse: {
+            std::vector<GameObject*> course;
+            for (GameObject* root : world.scene_roots())
+                if (root) collect_course(*root, course);
+            return course.empty() == (condition.argument == "done");
+        }
     }
     return false;
 }
@@ -264,7 +279,16 @@ std::string Console::check(const std::vector<std::string>& words) const {
         if (count < 1 || words[1].rfind("--", 0) == 0) return expected(*info, words);
         return parse_options(*info, words, 2, {"--timeout"}, options);
     }
-    if (name == "drive-course") return parse_options(*info, words, 1, {"--until", "--timeout"}, options);
+    if (name == "drive-course") {
+        std::string error = parse_options(*info, words, 1, {"--until", "--legs", "--timeout"}, options);
+        if (error.empty() && options.count("--legs")) {
+            const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
+            if (!legs || *legs < 1)
+                error = "drive-course: --legs needs a whole number of at least 1, got \"" +
+                        options["--legs"] + "\"";
+        }
+        return error;
+    }
     if (name == "if" || name == "unless") {
         std::string error;
         if (!parse_condition(words, 1, error)) return name + ": " + error;
@@ -455,10 +479,12 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
 
 CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive-course"), words, 1, {"--until", "--timeout"}, options);
+    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout"}, options);
     const double timeout =
         options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
     const std::string until = options.count("--until") ? options["--until"] : "";
+    const std::int32_t legs = options.count("--legs") ? parse_int(options["--legs"]).value_or(1) : 0;
+    std::int32_t legs_passed = 0;
     if (!until.empty() && world_.find(until)) return {};
     if (!player_car()) return {false, false, "drive-course: no player car (an active car tagged \"Player\")"};
     InputService* input = input_service(world_);
@@ -485,8 +511,9 @@ CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
         return nearest;
     };
     const auto finished = [&] {
-        if (!until.empty()) return world_.find(until) != nullptr;
-        return course_over;
+        if (!until.empty() && world_.find(until) != nullptr) return true;
+        if (legs > 0 && legs_passed >= legs) return true;
+        return until.empty() && course_over;
     };
     const auto steer = [&] {
         GameObject* car = player_car();
@@ -495,6 +522,10 @@ CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
             return;
         }
         if (gone(target)) {
+            if (!target_path.empty() && ++legs_passed == legs) {
+                driver.let_go();
+                return;
+            }
             GameObject* next = next_target();
             if (!next) {
                 course_over = true;

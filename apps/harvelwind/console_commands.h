@@ -33,9 +33,9 @@ struct CommandResult {
 
 /// A condition of wait-until, if and unless.
 struct Condition {
-    enum class Kind { kScene, kActive, kInactive, kCoinsAtLeast };
+    enum class Kind { kScene, kActive, kInactive, kCoinsAtLeast, kCourse };
     Kind kind = Kind::kScene;
-    std::string argument;  ///< scene name or object path
+    std::string argument;  ///< scene name, object path, or "open"/"done" for a course
     std::int32_t coins = 0;
     std::string text;  ///< as written ("scene garage")
 };

@@ -189,12 +189,18 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"wait 1s", "wait: SECONDS must be a number >= 0, got \"1s\""},
         {"wait inf", "wait: SECONDS must be a number >= 0, got \"inf\""},
         {"wait-until",
-         "wait-until: expected a condition (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
+         "wait-until: expected a condition (scene NAME, active PATH, inactive PATH, coins-at-least N or "
+         "course "
+         "open|done)"},
         {"wait-until scene",
-         "wait-until: expected a condition (scene NAME, active PATH, inactive PATH or coins-at-least N)"},
+         "wait-until: expected a condition (scene NAME, active PATH, inactive PATH, coins-at-least N or "
+         "course "
+         "open|done)"},
         {"wait-until shown Canvas",
-         "wait-until: unknown condition \"shown\" (scene NAME, active PATH, inactive PATH or coins-at-least "
-         "N)"},
+         "wait-until: unknown condition \"shown\" (scene NAME, active PATH, inactive PATH, coins-at-least N "
+         "or "
+         "course open|done)"},
+        {"wait-until course finished", "wait-until: course needs open or done, got \"finished\""},
         {"wait-until coins-at-least lots", "wait-until: coins-at-least needs a whole number, got \"lots\""},
         {"wait-until scene garage --timeout",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --timeout\""},
@@ -207,18 +213,22 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"drive --timeout 5", "drive: expected PATH [--timeout SECONDS], got \"drive --timeout 5\""},
         {"drive Flag Gate", "drive: expected PATH [--timeout SECONDS], got \"drive Flag Gate\""},
         {"drive-course --until",
-         "drive-course: expected [--until PATH] [--timeout SECONDS], got \"drive-course --until\""},
+         "drive-course: expected [--until PATH] [--legs N] [--timeout SECONDS], got \"drive-course "
+         "--until\""},
         {"drive-course --timeout 5 --timeout 6",
-         "drive-course: expected [--until PATH] [--timeout SECONDS], got \"drive-course --timeout 5 "
+         "drive-course: expected [--until PATH] [--legs N] [--timeout SECONDS], got \"drive-course --timeout "
+         "5 "
          "--timeout 6\""},
+        {"drive-course --legs 0", "drive-course: --legs needs a whole number of at least 1, got \"0\""},
+        {"drive-course --legs two", "drive-course: --legs needs a whole number of at least 1, got \"two\""},
         {"if scene garage", "if: expected CONDITION COMMAND ..., got \"if scene garage\""},
         {"if scene garage jump",
          "if: unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, "
          "drive, drive-course, if, unless, say, store, save, quit)"},
         {"unless active Canvas wait soon", "unless: wait: SECONDS must be a number >= 0, got \"soon\""},
         {"unless visible Canvas say hi",
-         "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH or coins-at-least "
-         "N)"},
+         "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH, coins-at-least N or "
+         "course open|done)"},
         {"say", "say: expected TEXT, got \"say\""},
         {"save", "save: expected FILE, got \"save\""},
         {"say \"unclosed", "unclosed quote at column 5"},
@@ -411,10 +421,19 @@ TEST(ConsoleCommands, IfAndUnlessRunTheirCommandOnlyWhenTheConditionHoldsOrNot) 
     ConsoleWorld t;
     t.world.prefs().set_int(progress::kCoinsKey, 10);
     const std::vector<ConditionCase> cases = {
-        {"scene \"console test\"", true},  {"scene garage", false},     {"active Canvas/Menu", true},
-        {"active Canvas/Finish", false},   {"active Nowhere", false},   {"inactive Canvas/Finish", true},
-        {"inactive Nowhere/At/All", true}, {"inactive Canvas", false},  {"coins-at-least 10", true},
-        {"coins-at-least 11", false},      {"coins-at-least -5", true},
+        {"scene \"console test\"", true},
+        {"scene garage", false},
+        {"active Canvas/Menu", true},
+        {"active Canvas/Finish", false},
+        {"active Nowhere", false},
+        {"inactive Canvas/Finish", true},
+        {"inactive Nowhere/At/All", true},
+        {"inactive Canvas", false},
+        {"coins-at-least 10", true},
+        {"coins-at-least 11", false},
+        {"coins-at-least -5", true},
+        {"course open", true},
+        {"course done", false},
     };
     for (const ConditionCase& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -496,6 +515,21 @@ TEST(ConsoleCommands, DriveCourseFollowsTheTriggersInTurnUntilTheFinishShows) {
               (std::vector<std::string>{"   heading for Course/Start", "   heading for Course/Checkpoint",
                                         "   heading for Course/Finish"}));
     EXPECT_TRUE(t.run("drive-course --until Canvas/Finish --timeout 0").ok);
+}
+
+TEST(ConsoleCommands, DriveCourseWithLegsStopsAfterThatManyTriggers) {
+    ConsoleWorld t;
+    const CommandResult first = t.run("drive-course --legs 1 --timeout 60");
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(t.world.find("Course/Start"), nullptr);
+    EXPECT_NE(t.world.find("Course/Checkpoint"), nullptr);
+    EXPECT_TRUE(t.run("if course open say left").ok);
+    const CommandResult rest = t.run("drive-course --legs 2 --timeout 60");
+    ASSERT_TRUE(rest.ok) << rest.error;
+    EXPECT_EQ(t.world.find("Course/Finish"), nullptr);
+    t.said();
+    ASSERT_TRUE(t.run("if course done say over").ok);
+    EXPECT_EQ(t.said(), (std::vector<std::string>{"> if course done say over", "## over"}));
 }
 
 TEST(ConsoleCommands, DriveCourseWithoutUntilEndsWhenNoTriggerIsLeft) {
