@@ -13,6 +13,7 @@
 #include "engine/input/input_service.h"
 #include "engine/ui/ui_service.h"
 #include "interface_view.h"
+#include "platform/ui/rect_transform.h"
 #include "player_actions.h"
 #include "progress/progress_keys.h"
 #include "progress_summary.h"
@@ -139,6 +140,24 @@ float ground_distance(Vector3 a, Vector3 b) {
 bool gone(const ObjectRef& target) {
     GameObject* object = target.get();
     return !object || object->removal_pending() || !object->active_in_hierarchy();
+}
+
+/// The button a tap on the middle of `button` would reach instead of it: the topmost active,
+/// interactable button drawn later whose rectangle holds that point; nullptr when the tap reaches
+/// `button` itself (or it has no rectangle to tap).
+Button* covering_button(const UiService& ui, const Button& button) {
+    const RectTransform* rect = button.game_object().get_component<RectTransform>();
+    if (!rect) return nullptr;
+    const ScreenRect area = rect->screen_rect();
+    if (area.width <= 0.0f || area.height <= 0.0f) return nullptr;
+    const Vector2 middle{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    Button* top = nullptr;
+    for (Button* other : ui.buttons_in_draw_order()) {
+        if (!other->interactable() || !other->game_object().active_in_hierarchy()) continue;
+        const RectTransform* other_rect = other->game_object().get_component<RectTransform>();
+        if (other_rect && other_rect->contains(middle)) top = other;
+    }
+    return top == &button ? nullptr : top;
 }
 
 }  // namespace
@@ -385,15 +404,20 @@ CommandResult Console::run_click(const std::string& target) {
     if (!ui) return {false, false, "click: the game has no interface service"};
     Button* button = ui->find_button(target);
     if (!button) return {false, false, "click: no button \"" + target + "\" (look lists the active buttons)"};
-    if (button->game_object().active_in_hierarchy() && button->interactable()) {
-        if (!ui->click(target)) return {false, false, "click: button \"" + target + "\" did not fire"};
-    } else if (Button* twin = find_clickable_button(world_, target)) {
-        if (!twin->click()) return {false, false, "click: button \"" + target + "\" did not fire"};
-    } else {
-        return {false, false,
-                "click: button \"" + target + "\" (" + button->game_object().path() +
-                    ") is not active and interactable"};
+    Button* chosen = button;
+    if (!button->game_object().active_in_hierarchy() || !button->interactable()) {
+        chosen = find_clickable_button(world_, target);
+        if (!chosen)
+            return {false, false,
+                    "click: button \"" + target + "\" (" + button->game_object().path() +
+                        ") is not active and interactable"};
     }
+    if (Button* cover = covering_button(*ui, *chosen)) {
+        transcript_.line("   \"" + target + "\" is covered by " + cover->game_object().path() +
+                         ": the click lands there");
+        chosen = cover;
+    }
+    if (!chosen->click()) return {false, false, "click: button \"" + target + "\" did not fire"};
     if (play(options_.frame, [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
     return {};
 }

@@ -23,6 +23,7 @@
 #include "harvelwind/transcript.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
@@ -352,6 +353,23 @@ TEST(ConsoleCommands, ClicksByPathOrLabelOnlyWhatCouldBeClicked) {
     EXPECT_TRUE(t.run("click Locked").ok);
     EXPECT_EQ(twin_clicks, 1);
     EXPECT_EQ(locked, 0);
+
+    t.world.find("Canvas/Menu/Start")->add_component<RectTransform>();
+    GameObject& cover = t.world.create_object("Cover");
+    cover.set_parent(t.world.find("Canvas/Menu"));
+    RectTransform& cover_rect = cover.add_component<RectTransform>();
+    cover_rect.set_size({4000.0f, 4000.0f});
+    int cover_clicks = 0;
+    cover.add_component<Button>().add_listener([&] { ++cover_clicks; });
+    t.said();
+    EXPECT_TRUE(t.run("click \"Start race\"").ok);
+    EXPECT_EQ(cover_clicks, 1) << "a button drawn over another takes the tap meant for it";
+    EXPECT_EQ(started, expected_started);
+    const std::vector<std::string> said = t.said();
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "   \"Start race\" is covered by Canvas/Menu/Cover: the click lands there"),
+              said.end());
+    cover.set_active(false);
 
     t.world.find("Canvas/Menu")->set_active(false);
     EXPECT_EQ(t.run("click \"Start race\"").error,
