@@ -86,6 +86,26 @@ TEST(PhysicsQueries, EachHitCarriesItsPointNormalDistanceAndCollider) {
     }
 }
 
+TEST(PhysicsQueries, DistancesAndNormalsOnLargeAndTurnedBoxesAreExact) {
+    for (const float size : {10.0f, 400.0f, 1000.0f}) {
+        for (const float tilt : {0.0f, 10.0f}) {
+            PhysicsWorld p;
+            GameObject& ground = p.box("Ground", {0.0f, 0.0f, 0.0f}, {size, 1.0f, size});
+            ground.set_rotation(Quaternion::euler(tilt, 0.0f, 0.0f));
+            p.steps(1);
+            const Vector3 up = ground.up();
+            for (const float along : {0.0f, 3.3f, size * 0.37f}) {
+                const Vector3 surface = ground.transform_point({along, 0.5f, -along});
+                RaycastHit hit;
+                ASSERT_TRUE(p.physics.raycast(surface + up * 0.6f, -up, 5.0f, LayerMask::everything(), &hit))
+                    << size << " tilted " << tilt << " at " << along;
+                EXPECT_NEAR(hit.distance, 0.6f, 1e-3f) << size << " tilted " << tilt << " at " << along;
+                EXPECT_TRUE(approximately_equal(hit.normal, up, 1e-4f)) << size << " tilted " << tilt;
+            }
+        }
+    }
+}
+
 TEST(PhysicsQueries, RaycastReportsTheNearestMatchingHitOnly) {
     struct Case {
         const char* name;

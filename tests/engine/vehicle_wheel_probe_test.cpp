@@ -1,4 +1,5 @@
-// The wheel's ground ray: exact distances to boxes of any size, placement, scale and centre.
+// The wheel's ground ray: exact distances to boxes of any size, placement, scale and centre, as
+// the physics service measures them.
 
 #include <gtest/gtest.h>
 
@@ -53,19 +54,6 @@ TEST(WheelProbe, MeetsTheTopOfAnyBoxExactly) {
             vehicle::probe_ground(w.physics, origin, -normal, c.over.y * 0.9f, LayerMask::everything(), hit))
             << "a ray that stops short of the face finds nothing";
     }
-}
-
-TEST(WheelProbe, RayBoxEntryMissesBesideAndFromInside) {
-    VehicleWorld w;
-    GameObject& block = w.box("Block", {0, 1, 0}, {2, 2, 2}, Quaternion::angle_axis(45, Vector3::kUp));
-    const BoxCollider& box = *block.get_component<BoxCollider>();
-    float along = 0.0f;
-    Vector3 normal;
-    EXPECT_TRUE(vehicle::ray_box_entry(box, {1.3f, 5, 0}, Vector3::kDown, along, normal))
-        << "inside the corner";
-    EXPECT_FALSE(vehicle::ray_box_entry(box, {1.5f, 5, 0}, Vector3::kDown, along, normal)) << "beside it";
-    EXPECT_FALSE(vehicle::ray_box_entry(box, {0, 1, 0}, Vector3::kDown, along, normal)) << "from inside";
-    EXPECT_FALSE(vehicle::ray_box_entry(box, {0, -1, 0}, Vector3::kDown, along, normal)) << "pointing away";
 }
 
 }  // namespace
