@@ -136,7 +136,7 @@ protected:
         for (const std::string& segment : kRouteSegments)
             if (!fs::exists(fs::path(HARVELWIND_CONTENT_DIR) / "playthrough" / segment))
                 missing += " " + segment;
-        if (!missing.empty()) GTEST_SKIP() << "the bundled route lacks" << missing;
+        ASSERT_TRUE(missing.empty()) << "the bundled route lacks" << missing;
     }
 };
 
@@ -166,6 +166,22 @@ TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStor
     EXPECT_TRUE(progress::int_flag(*prefs, progress::kRatingRewardKey));
     EXPECT_TRUE(progress::int_flag(*prefs, progress::kSocialRewardKey));
     EXPECT_EQ(std::to_string(progress::coins(*prefs)), summary_value(first, "coins"));
+
+    // The narration's coin lines are one unbroken chain from 0 to the stored balance.
+    long balance = 0;
+    int changes = 0;
+    for (const std::string& line : lines_of(first.out)) {
+        long before = 0;
+        long after = 0;
+        long change = 0;
+        if (std::sscanf(line.c_str(), "   coins %ld -> %ld (%ld)", &before, &after, &change) != 3) continue;
+        EXPECT_EQ(before, balance) << line;
+        EXPECT_EQ(after - before, change) << line;
+        balance = after;
+        ++changes;
+    }
+    EXPECT_GE(changes, 8) << "pick-ups, finishes, rewards, the purchase and the parking payouts";
+    EXPECT_EQ(balance, progress::coins(*prefs));
 }
 
 TEST_F(BundledRoute, ASecondRunOnTheSameStoreKeepsTheFirstRunsProgress) {
@@ -199,28 +215,33 @@ TEST_F(BundledRoute, ASecondRunOnTheSameStoreKeepsTheFirstRunsProgress) {
 }
 
 TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
-    StoreFolder folder;
-    const fs::path store = folder.root / "progress.db";
-    const AppRun killed = run_app({"play", "--trace", "--prefs", store.string()}, 6);
-    ASSERT_TRUE(killed.killed) << "the run ended before it had traced six store writes";
-    ASSERT_EQ(killed.out.find("-- played "), std::string::npos) << "the run had ended before it was killed";
-    std::map<std::string, std::string> last;
-    for (const std::string& line : lines_of(killed.out)) {
-        if (line.rfind("trace: store ", 0) != 0) continue;
-        const std::size_t equals = line.find(" = ", 13);
-        ASSERT_NE(equals, std::string::npos) << line;
-        last[line.substr(13, equals - 13)] = line.substr(equals + 3);
-    }
-    ASSERT_GE(last.size(), 1u);
-    Log log;
-    auto prefs = reopen(store, log);
-    ASSERT_TRUE(prefs);
-    for (const auto& [key, value] : last) {
-        SCOPED_TRACE(key);
-        if (!value.empty() && value.front() == '"')
-            EXPECT_EQ("\"" + prefs->get_string(key) + "\"", value);
-        else
-            EXPECT_EQ(std::to_string(prefs->get_int(key)), value);
+    // Killed on the map right after the first unlock, and in the shop right after the purchase.
+    for (const int writes : {7, 16}) {
+        SCOPED_TRACE(writes);
+        StoreFolder folder;
+        const fs::path store = folder.root / "progress.db";
+        const AppRun killed = run_app({"play", "--trace", "--prefs", store.string()}, writes);
+        ASSERT_TRUE(killed.killed) << "the run ended before it had traced that many store writes";
+        ASSERT_EQ(killed.out.find("-- played "), std::string::npos)
+            << "the run had ended before it was killed";
+        std::map<std::string, std::string> last;
+        for (const std::string& line : lines_of(killed.out)) {
+            if (line.rfind("trace: store ", 0) != 0) continue;
+            const std::size_t equals = line.find(" = ", 13);
+            ASSERT_NE(equals, std::string::npos) << line;
+            last[line.substr(13, equals - 13)] = line.substr(equals + 3);
+        }
+        ASSERT_GE(last.size(), 1u);
+        Log log;
+        auto prefs = reopen(store, log);
+        ASSERT_TRUE(prefs);
+        for (const auto& [key, value] : last) {
+            SCOPED_TRACE(key);
+            if (!value.empty() && value.front() == '"')
+                EXPECT_EQ("\"" + prefs->get_string(key) + "\"", value);
+            else
+                EXPECT_EQ(std::to_string(prefs->get_int(key)), value);
+        }
     }
 }
 
