@@ -99,7 +99,7 @@ TEST(PreferenceStoreList, TextFormOfEntries) {
         {{"quote", std::string("say \"hi\" \\ bye")}, "quote = \"say \\\"hi\\\" \\\\ bye\""},
         {{"lines", std::string("a\nb\tc\rd\x01"
                                "e\x7f")},
-         "lines = \"a\\nb\\tc\\rd\\x01e\\x7f\""},
+         "lines = \"a\\nb\\tc\\rd\\u0001e\\u007f\""},
         {{"utf8", std::string("\xc3\xa9")}, "utf8 = \"\xc3\xa9\""},
         {{"Parking 1", 1}, "\"Parking 1\" = 1"},
         {{"", 1}, "\"\" = 1"},

@@ -1,9 +1,8 @@
 #include "engine/prefs/preference_listing.h"
 
-#include <cstdio>
-
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/tracing_preference_store.h"
+#include "engine/scene/json_document.h"
 
 namespace hw {
 
@@ -16,37 +15,7 @@ std::optional<std::vector<PreferenceEntry>> list_preferences(const PreferenceSto
 }
 
 std::string quote_text(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7f) {
-                    char escaped[5];
-                    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
+    return json_quote(text);
 }
 
 namespace {

@@ -20,7 +20,8 @@ std::optional<std::vector<PreferenceEntry>> list_preferences(const PreferenceSto
 /// characters without spaces, '"', '\\' or '='; else quoted like a text.
 std::string format_preference_key(std::string_view key);
 
-/// `text` in double quotes with '"' and '\\' escaped and control bytes as \n, \t, \r or \xNN.
+/// `text` as a JSON string: in double quotes, '"' and '\\' escaped, control bytes and DEL as
+/// \n, \t, \r or \u00NN.
 std::string quote_text(std::string_view text);
 
 /// A value as written in listings and traces: an integer in decimal, a text quoted by

@@ -369,7 +369,7 @@ std::string json_quote(std::string_view text) {
                 out += "\\r";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
                     static constexpr char kHex[] = "0123456789abcdef";
                     out += "\\u00";
                     out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
