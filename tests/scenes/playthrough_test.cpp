@@ -224,24 +224,34 @@ TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
         ASSERT_TRUE(killed.killed) << "the run ended before it had traced that many store writes";
         ASSERT_EQ(killed.out.find("-- played "), std::string::npos)
             << "the run had ended before it was killed";
-        std::map<std::string, std::string> last;
+        std::map<std::string, std::vector<std::string>> traced;
         for (const std::string& line : lines_of(killed.out)) {
             if (line.rfind("trace: store ", 0) != 0) continue;
             const std::size_t equals = line.find(" = ", 13);
             ASSERT_NE(equals, std::string::npos) << line;
-            last[line.substr(13, equals - 13)] = line.substr(equals + 3);
+            traced[line.substr(13, equals - 13)].push_back(line.substr(equals + 3));
         }
-        ASSERT_GE(last.size(), 1u);
+        ASSERT_GE(traced.size(), 1u);
         Log log;
         auto prefs = reopen(store, log);
         ASSERT_TRUE(prefs);
-        for (const auto& [key, value] : last) {
+        // A line is printed only after its write returned, so every key holds its last traced value.
+        // The kill may land between one more write and its line: that key then holds a value newer
+        // than all it was traced with, never an older one or none (a lost write would bring one back).
+        int written_after_the_last_line = 0;
+        for (const auto& [key, values] : traced) {
             SCOPED_TRACE(key);
-            if (!value.empty() && value.front() == '"')
-                EXPECT_EQ("\"" + prefs->get_string(key) + "\"", value);
-            else
-                EXPECT_EQ(std::to_string(prefs->get_int(key)), value);
+            const std::string stored = !values.back().empty() && values.back().front() == '"'
+                                           ? "\"" + prefs->get_string(key) + "\""
+                                           : std::to_string(prefs->get_int(key));
+            if (stored == values.back()) continue;
+            ++written_after_the_last_line;
+            const bool text = stored.front() == '"';
+            EXPECT_NE(stored, text ? "\"\"" : "0") << "the key lost its traced value " << values.back();
+            EXPECT_EQ(std::find(values.begin(), values.end(), stored), values.end())
+                << "holds " << stored << ", an older value than its last traced " << values.back();
         }
+        EXPECT_LE(written_after_the_last_line, 1) << "only the write in flight at the kill may be untraced";
     }
 }
 
