@@ -34,7 +34,8 @@ void MyRewardedScen::Show() {
             game.log().info("onOpenAd " + response.zone_id);
             with_live_script(self, [](MyRewardedScen& s) { s.eroor->set_active(true); });
         },
-        [&game, self](const AdResponse& response) {
+        [&game, self, once = RewardOnce(), name = script_type().name](const AdResponse& response) {
+            if (!once.first(game, name)) return;
             game.log().info(" onReward" + response.zone_id);
             progress::add_coins(game.prefs(), kRewardCoins);
             with_live_script(self, [](MyRewardedScen& s) {

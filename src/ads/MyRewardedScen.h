@@ -7,8 +7,9 @@
 namespace hw {
 
 /// Keeps a rewarded video requested (1 s after start, then every 3 s of game time) with a ready or
-/// not-ready look on its show button, and pays 5000 coins into "AllScore" each time the network
-/// reports the video watched (also when that report arrives after the scene is gone). The latest
+/// not-ready look on its show button, and pays 5000 coins into "AllScore" once for each video
+/// shown and watched, however often the network reports it (also when the report arrives after
+/// the scene is gone). The latest
 /// response id is shared by every MyRewardedScen of the world and survives scene loads.
 class MyRewardedScen final : public Script {
 public:

@@ -1,5 +1,7 @@
 #include "character/MobileSimpleRpgPlayerController.h"
 
+#include <cmath>
+
 #include "character/on_foot_motion.h"
 #include "platform/input.h"
 #include "platform/world.h"
@@ -11,6 +13,24 @@ namespace {
 using Motion = OnFootMotion<MobileSimpleRpgPlayerController>;
 
 }  // namespace
+
+void MobileSimpleRpgPlayerController::Velocity(Vector3 velocity) {
+    if (accept_on_foot_write(world().log(), kScriptName, "Velocity", is_finite_vector(velocity),
+                             on_foot_value_text(velocity), _refused.velocity))
+        _velocity = velocity;
+}
+
+void MobileSimpleRpgPlayerController::InputX(float x) {
+    if (accept_on_foot_write(world().log(), kScriptName, "InputX", std::isfinite(x), on_foot_value_text(x),
+                             _refused.input_x))
+        _input_x = x;
+}
+
+void MobileSimpleRpgPlayerController::InputY(float y) {
+    if (accept_on_foot_write(world().log(), kScriptName, "InputY", std::isfinite(y), on_foot_value_text(y),
+                             _refused.input_y))
+        _input_y = y;
+}
 
 void MobileSimpleRpgPlayerController::start() {
     Motion::take_parts(*this);

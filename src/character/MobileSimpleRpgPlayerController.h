@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/SimpleRpgAnimator.h"
+#include "character/on_foot_refusals.h"
 #include "platform/handles.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/character_controller.h"
@@ -55,16 +56,19 @@ public:
     void Grounded(bool grounded) { _grounded = grounded; }
     /// The character's own world velocity, units per second.
     Vector3 Velocity() const { return _velocity; }
-    /// Overrides the velocity, units per second.
-    void Velocity(Vector3 velocity) { _velocity = velocity; }
+    /// Overrides the velocity, units per second; a value that is not finite is refused with a warning.
+    void Velocity(Vector3 velocity);
     /// Turn / strafe input, -1 to 1 (cleared by every turn).
     float InputX() const { return _input_x; }
-    /// Writes the turn / strafe input (-1 to 1); the last value before a physics step counts.
-    void InputX(float x) { _input_x = x; }
+    /// Writes the turn / strafe input (-1 to 1); the last value before a physics step counts. A
+    /// value that is not finite is refused: the input stays, and one warning is written per run
+    /// of refused writes.
+    void InputX(float x);
     /// Forward input, -1 to 1 (negative backwards).
     float InputY() const { return _input_y; }
     /// Writes the forward input (-1 to 1); it stays until written again or a destination takes over.
-    void InputY(float y) { _input_y = y; }
+    /// A value that is not finite is refused as InputX refuses it.
+    void InputY(float y);
     /// Strafe input; always 0.
     float InputS() const { return _input_s; }
     /// The turn input applied in the last physics step, 0 when the character did not turn.
@@ -129,6 +133,7 @@ private:
     Ref<CharacterController> _controller;
     Ref<SimpleRpgAnimator> _animator;
     bool _warned_no_camera = false;  ///< the missing main camera was reported
+    OnFootRefusals _refused;         ///< refused writes already reported
 };
 
 }  // namespace hw

@@ -15,6 +15,12 @@ constexpr int kMiddleButton = 2;
 
 }  // namespace
 
+void SimpleRpgPlayerController::Velocity(Vector3 velocity) {
+    if (accept_on_foot_write(world().log(), kScriptName, "Velocity", is_finite_vector(velocity),
+                             on_foot_value_text(velocity), _refused.velocity))
+        _velocity = velocity;
+}
+
 void SimpleRpgPlayerController::start() {
     Motion::take_parts(*this);
     _wanted_position = _t->position();

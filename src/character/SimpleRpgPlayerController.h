@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/SimpleRpgAnimator.h"
+#include "character/on_foot_refusals.h"
 #include "platform/handles.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/character_controller.h"
@@ -61,8 +62,8 @@ public:
     void Grounded(bool grounded) { _grounded = grounded; }
     /// The character's own world velocity, units per second.
     Vector3 Velocity() const { return _velocity; }
-    /// Overrides the velocity, units per second.
-    void Velocity(Vector3 velocity) { _velocity = velocity; }
+    /// Overrides the velocity, units per second; a value that is not finite is refused with a warning.
+    void Velocity(Vector3 velocity);
     /// Turn / strafe input, -1 to 1 (cleared by every turn).
     float InputX() const { return _input_x; }
     /// Forward input, -1 to 1 (negative backwards).
@@ -128,6 +129,7 @@ private:
     Ref<CharacterController> _controller;
     Ref<SimpleRpgAnimator> _animator;
     bool _warned_no_camera = false;  ///< the missing main camera was reported
+    OnFootRefusals _refused;         ///< refused writes already reported
 };
 
 }  // namespace hw

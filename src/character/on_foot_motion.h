@@ -11,6 +11,7 @@
 
 #include "character/SimpleRpgAnimator.h"
 #include "character/on_foot_clip.h"
+#include "character/on_foot_refusals.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/math/vector2.h"
@@ -110,6 +111,13 @@ struct OnFootMotion {
         }
 
         c._velocity.y -= c.gravity * dt;
+        if (!is_finite_vector(c._velocity)) {
+            if (!c._refused.step_velocity)
+                world.log().warning(std::string(Controller::kScriptName) +
+                                    ": the velocity is not finite; the character stops and moves on from rest");
+            c._refused.step_velocity = true;
+            c._velocity = Vector3::kZero;
+        }
         c._controller->move(c._velocity * dt);
     }
 

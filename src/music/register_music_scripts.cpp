@@ -2,8 +2,8 @@
 
 #include "music/register_music_scripts.h"
 
-#include "music/music_visulizer.h"
-#include "music/now_playing.h"
+#include "music/MusicVisulizer.h"
+#include "music/NowPlaying.h"
 
 namespace hw {
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -254,26 +255,33 @@ TEST(RewardedPlacements, ShowUsesTheLatestResponseIdOrNone) {
     }
 }
 
-TEST(RewardedPlacements, CoinRewardPaysFiveThousandForEveryRewardReport) {
-    const int reports_cases[] = {1, 2};
-    for (int reports : reports_cases) {
+TEST(RewardedPlacements, EveryPlacementRewardsAWatchedVideoOnceHoweverOftenItIsReported) {
+    for (Kind kind : {Kind::kCoins, Kind::kDeath, Kind::kGameOver}) {
+        SCOPED_TRACE(kind_name(kind));
         AdTestWorld w;
         w.t.world.prefs().set_int("AllScore", 1234);
-        Placement placement(w, Kind::kCoins);
+        Placement placement(w, kind);
+        w.frames();
         placement.looks.set("0001");
         placement.Show();
         w.ads.open(0, "z");
-        for (int i = 0; i < reports; ++i)
-            w.ads.reward(0, "z");
+        w.ads.reward(0, "z");
+        w.ads.reward(0, "z");
         w.ads.close(0, "z");
         w.frames();
-        EXPECT_EQ(w.t.world.prefs().get_int("AllScore"), 1234 + 5000 * reports);
+        const int paid = kind == Kind::kCoins ? 5000 : 0;
+        EXPECT_EQ(w.t.world.prefs().get_int("AllScore"), 1234 + paid);
+        EXPECT_EQ(w.t.log->count(LogLevel::kWarning), 1u) << "the second report is one warning";
+        const std::vector<std::string> lines = w.log();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), " onRewardz"), 1);
+
+        if (kind != Kind::kCoins) continue;
+        placement.Show();
+        w.ads.open(1, "z");
+        w.ads.reward(1, "z");
+        w.frames();
+        EXPECT_EQ(w.t.world.prefs().get_int("AllScore"), 1234 + 2 * paid) << "a second video pays again";
         EXPECT_EQ(placement.looks.states(), "0010") << "sucses on, eroor off";
-        std::vector<std::string> lines{"onOpenAd z"};
-        for (int i = 0; i < reports; ++i)
-            lines.push_back(" onRewardz");
-        lines.push_back("onCloseAd  z");
-        EXPECT_EQ(w.log(), lines);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,43 @@ TEST(TouchClickToMove, WrittenInputsStillMoveTheCharacterWhenNotControllable) {
     s.w.steps(10);
     EXPECT_NEAR(yaw_of(s.hero.object), -3.0f, 1e-4f);
     EXPECT_NEAR(s.hero.controller.Velocity().magnitude(), 6.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(TouchControllerInput, WritesThatAreNotFiniteAreRefusedOnceAndTheCharacterKeepsWalking) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    TouchScene s;
+    s.hero.controller.InputY(0.5f);
+    s.hero.controller.InputX(0.0f);
+    s.w.t.log->clear();
+    for (float bad : {kNan, kInf, -kInf}) {
+        s.hero.controller.InputX(bad);
+        s.hero.controller.InputY(bad);
+        s.hero.controller.Velocity(Vector3{0.0f, bad, 0.0f});
+    }
+    EXPECT_EQ(s.hero.controller.InputX(), 0.0f);
+    EXPECT_EQ(s.hero.controller.InputY(), 0.5f);
+    EXPECT_EQ(s.w.t.log->count(LogLevel::kWarning), 3u) << "one line per property for a run of bad writes";
+
+    s.w.steps(1);
+    s.hero.controller.InputY(1.0f);
+    s.w.steps(30);
+    EXPECT_TRUE(s.hero.controller.Grounded());
+    EXPECT_NEAR(s.hero.controller.Velocity().magnitude(), 6.0f, 1e-4f);
+    EXPECT_GT(s.hero.object.position().z, 2.0f);
+    EXPECT_EQ(s.w.t.log->count(LogLevel::kWarning), 3u);
+
+    s.hero.controller.InputX(kNan);
+    EXPECT_EQ(s.w.t.log->count(LogLevel::kWarning), 3u);
+    s.hero.controller.InputX(0.0f);
+    s.hero.controller.InputX(kNan);
+    EXPECT_EQ(s.w.t.log->count(LogLevel::kWarning), 4u) << "a good write re-arms the report";
 }
 
 }  // namespace

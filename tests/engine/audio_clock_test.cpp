@@ -83,6 +83,19 @@ TEST(AudioClock, ClipEndStopsOrLoops) {
     }
 }
 
+TEST(AudioClock, AClipOfLengthZeroEndsAtItsFirstTick) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop);
+        ClockFixture f(0.0f);
+        f.source->set_loop(loop);
+        f.source->play();
+        f.t.frames(5, 0.25f);
+        EXPECT_EQ(f.source->is_playing(), loop);
+        EXPECT_EQ(f.source->time(), 0.0f) << "the position never counts past the clip";
+        EXPECT_EQ(f.source->end_count(), loop ? 0u : 1u);
+    }
+}
+
 TEST(AudioClock, StoppedDeactivatedAndRemovedSourcesStandStill) {
     ClockFixture f;
     f.source->play();

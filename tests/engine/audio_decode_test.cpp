@@ -4,7 +4,9 @@
 #include <sndfile.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/install_audio.h"
 #include "engine/audio/spectrum_analyzer.h"
+#include "platform/audio/audio_source.h"
 #include "support/test_world.h"
 
 namespace hw {
@@ -127,6 +130,45 @@ TEST_F(AudioDecode, FilesThatAreNoSoundLogOneErrorAndGiveNothing) {
         EXPECT_EQ(t_.log->texts(LogLevel::kError).back().rfind("audio clip " + path + ": ", 0), 0u)
             << t_.log->texts(LogLevel::kError).back();
     }
+}
+
+TEST_F(AudioDecode, SamplesThatAreNotFiniteDecodeAsSilenceWithOneWarningForTheClip) {
+    const std::string path = (dir_ / "damaged.wav").string();
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    std::vector<float> samples(2048, 0.25f);
+    samples[10] = std::numeric_limits<float>::quiet_NaN();
+    samples[700] = std::numeric_limits<float>::infinity();
+    samples[1500] = -std::numeric_limits<float>::infinity();
+    SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+    sf_command(out, SFC_SET_NORM_FLOAT, nullptr, SF_FALSE);
+    ASSERT_EQ(sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size())),
+              static_cast<sf_count_t>(samples.size()));
+    sf_close(out);
+
+    const auto clip = audio_->load_clip(path);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->samples.size(), samples.size());
+    EXPECT_EQ(clip->samples[10], 0.0f);
+    EXPECT_EQ(clip->samples[700], 0.0f);
+    EXPECT_EQ(clip->samples[1500], 0.0f);
+    EXPECT_EQ(clip->samples[11], 0.25f);
+    EXPECT_EQ(t_.log->texts(LogLevel::kWarning),
+              (std::vector<std::string>{"audio clip " + path + ": 3 samples are not finite numbers; they play as silence"}));
+
+    GameObject& speaker = t_.world.create_object("Speaker");
+    auto& source = speaker.add_component<AudioSource>();
+    source.set_clip(clip);
+    source.play();
+    t_.world.step(0.001f);
+    std::vector<float> bins(64);
+    source.get_spectrum_data(bins, 0, FftWindow::kRectangular);
+    for (float bin : bins)
+        EXPECT_TRUE(std::isfinite(bin));
+    EXPECT_EQ(t_.log->count(LogLevel::kWarning), 1u) << "decoded once, reported once";
 }
 
 }  // namespace

@@ -129,6 +129,17 @@ TEST(MusicPlaylist, AnEndedTrackGivesWayToTheNextAndThePlaylistLoops) {
     }
 }
 
+TEST(MusicPlaylist, AnEmptyTrackIsPassedAtOnce) {
+    PlaylistFixture f;
+    auto& manager = f.add_manager("Music", {0.5f, 0.0f, 0.5f}, true);
+    std::vector<int> tracks;
+    for (int frame = 0; frame < 8; ++frame) {
+        f.t.world.step(0.125f);
+        tracks.push_back(manager.current_track());
+    }
+    EXPECT_EQ(tracks, (std::vector<int>{0, 0, 0, 0, 1, 2, 2, 2}));
+}
+
 TEST(MusicPlaylist, TheObjectsOwnSourceIsTakenOrAdded) {
     PlaylistFixture f;
     GameObject* with_source = nullptr;

@@ -190,6 +190,49 @@ TEST(OpenPreferenceStore, ReadOnlyFileIsReadButNeverWritten) {
     EXPECT_EQ(read_bytes(file), before);
 }
 
+// A store that cannot be opened for writing for any reason (a full disk, the write-ahead journal's
+// index that cannot be made) is read read-only: the progress is there, and nothing is written.
+TEST(OpenPreferenceStore, StoreWhoseJournalIndexCannotBeMadeIsReadReadOnly) {
+    struct Case {
+        const char* name;
+        bool full_disk;  // else the journal's path is taken by a folder
+    };
+    for (const Case& c : {Case{"full disk", true}, Case{"journal path taken", false}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto file = dir / "progress.db";
+        write_store(file, 3);
+        ASSERT_FALSE(std::filesystem::exists(file.string() + "-shm"));
+        if (!c.full_disk) std::filesystem::create_directory(file.string() + "-wal");
+        const std::string before = read_bytes(file);
+
+        const std::string failure = run_in_child([&]() -> std::string {
+            if (c.full_disk) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit none{0, 0};
+                if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return "cannot limit file sizes";
+            }
+            CapturedLog log;
+            auto store = open_preference_store(file, log.log);
+            if (dynamic_cast<MemoryPreferenceStore*>(store.get()) == nullptr) return "not a memory store";
+            const auto errors = log.at(LogLevel::kError);
+            if (errors.size() != 1 || log.lines().size() != 1) return "expected one error line";
+            if (!contains(errors[0], file.string()) || !contains(errors[0], "read read-only"))
+                return "error: " + errors[0];
+            if (store->get_int("AllScore") != 4200) return "balance not read";
+            if (store->get_string("Level1") != "On") return "unlock not read";
+            store->set_int("AllScore", 1);
+            if (store->get_int("AllScore") != 1) return "write not kept in memory";
+            return {};
+        });
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(read_bytes(file), before);
+        const std::filesystem::path journal = file.string() + "-wal";
+        if (c.full_disk && std::filesystem::exists(journal))
+            EXPECT_EQ(std::filesystem::file_size(journal), 0u) << "nothing was written to the journal";
+    }
+}
+
 // A write the disk refuses (here: a file size limit) is logged once and kept for the session.
 TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceAndKeptForTheSession) {
     ScratchDir dir;

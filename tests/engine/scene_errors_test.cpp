@@ -40,10 +40,17 @@ TEST(SceneErrors, EachBrokenFileReportsExactlyItsProblems) {
         {"numbers beyond their C++ type",
          R"({"objects": [{"name": "A", "position": [0, 1e39, 0], "scripts": [{"class": "Probe", "count": 1e20, "speed": -3.5e38, "numbers": [2147483648]}]}]})",
          {},
-         {R"(scenes/broken.json:1:44: objects[0].position: 1e39 is out of range for a float)",
+         {R"(scenes/broken.json:1:44: objects[0].position[1]: 1e39 is out of range for a float)",
           R"(scenes/broken.json:1:94: objects[0].scripts[0].count: 1e20 is out of range for an int (-2147483648 to 2147483647))",
           R"(scenes/broken.json:1:109: objects[0].scripts[0].speed: -3.5e38 is out of range for a float)",
           R"(scenes/broken.json:1:130: objects[0].scripts[0].numbers[0]: 2147483648 is out of range for an int (-2147483648 to 2147483647))"}},
+        {"a list element that is not a number",
+         R"({"objects": [{"name": "A", "position": ["NaN", 0, 0], "scale": [1, 1, null], "scripts": [{"class": "Probe", "offset": [1, true], "tint": [1, {}, 0]}]}]})",
+         {},
+         {R"(scenes/broken.json:1:41: objects[0].position[0]: expected a number, got the text "NaN")",
+          R"(scenes/broken.json:1:71: objects[0].scale[2]: expected a number, got null)",
+          R"(scenes/broken.json:1:123: objects[0].scripts[0].offset[1]: expected a number, got true)",
+          R"(scenes/broken.json:1:142: objects[0].scripts[0].tint[1]: expected a number, got an object)"}},
         {"dangling and ambiguous references",
          "{\"objects\": [\n"
          "  {\"name\": \"Door\", \"children\": [{\"name\": \"Open\"}, {\"name\": \"Open\"}]},\n"
@@ -148,6 +155,37 @@ TEST(SceneErrors, ASceneWithProblemsLeavesTheRunningSceneAndLogsEveryProblem) {
                R"(Scene "broken" was not loaded; the current scene stays)"}));
     h.t.frames(3);
     EXPECT_EQ(h.object("Car"), car);
+}
+
+TEST(SceneErrors, ASoundFileThatDoesNotDecodeIsACheckErrorAndTheRunningSceneStays) {
+    const std::string good = test_sound_bytes();
+    ASSERT_GT(good.size(), 44u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"random bytes", std::string("\x13\x37 not a sound file at all \xff\xfe", 30), "Format not recognised."},
+        {"cut off after its header", good.substr(0, 44),
+         "holds no sound (no sample frames; the file may be cut short)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneHarness h;
+        h.scene("menu", R"({"objects": [{"name": "Menu"}]})");
+        h.scene("music",
+                R"({"objects": [{"name": "Speaker", "components": [{"class": "AudioSource", "clip": "music"}]}]})");
+        h.put("audio/music.wav", c.bytes);
+        ASSERT_TRUE(h.load("menu"));
+        EXPECT_FALSE(h.load("music"));
+        EXPECT_EQ(h.t.world.scene_name(), "menu");
+        EXPECT_NE(h.object("Menu"), nullptr);
+        EXPECT_EQ(h.problems("music"),
+                  (Lines{"scenes/music.json:1:82: objects[0].components[0].clip: audio clip \"music\" cannot be "
+                         "decoded: audio/music.wav: " +
+                         std::string(c.why)}));
+    }
 }
 
 TEST(SceneErrors, HugeAndDeepFilesAndTooManyObjectsAreRefusedWhole) {

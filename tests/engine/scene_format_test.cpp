@@ -64,7 +64,7 @@ TEST(SceneFormat, ObjectsTakeNameTagLayerActiveFlagAndPlacementWithChildrenInFil
 TEST(SceneFormat, FieldsOfEveryTypeAreReadAndUnmentionedOnesKeepTheirDefaults) {
     SceneHarness h;
     h.put("materials.json", R"({"materials": [{"name": "Chrome", "color": [0.8, 0.8, 0.9]}]})");
-    h.put("audio/horn.wav", "");
+    h.put("audio/horn.wav", test_sound_bytes());
     h.scene("garage", R"({"objects": [
         {"name": "Car", "scripts": [{"class": "Probe", "flag": false, "count": -42, "speed": 0.25,
             "label": "caf\u00e9", "offset": [3, 4], "target": [5, 6, 7], "turn": [0, 180, 0],
@@ -240,7 +240,7 @@ TEST(SceneFormat, EngineComponentsTakeTheirSettings) {
     h.put(
         "materials.json",
         R"({"materials": [{"name": "Red", "color": [1, 0, 0]}, {"name": "Glass", "colors": {"_Tint": "#00ff00"}}]})");
-    h.put("audio/click.ogg", "");
+    h.put("audio/click.ogg", test_sound_bytes());
     h.scene("parts", R"({"objects": [
         {"name": "Box", "components": [{"class": "BoxCollider", "center": [0, 1, 0], "size": [2, 3, 4], "is_trigger": true, "enabled": false},
                                         {"class": "Rigidbody", "mass": 5, "is_kinematic": true, "use_gravity": false, "drag": 0.5}]},

@@ -3,7 +3,9 @@
 // content files in memory, and a FileSceneSource over them.
 
 #include <array>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -144,6 +146,14 @@ inline void register_test_scripts(ScriptRegistry& registry) {
     registry.add<Announcer>("Announcer");
     registry.add<Walker>("Walker");
     registry.add<Odd>("Odd");
+}
+
+/// The bytes of a short sound file that decodes (the horn of the test content).
+inline std::string test_sound_bytes() {
+    std::ifstream in(HARVELWIND_SOURCE_DIR "/tests/engine/scene_files/audio/horn.wav", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 /// A test world with the test scripts and the render services, and content files in memory

@@ -154,5 +154,26 @@ TEST(Scenes, SceneThatFailsItsCheckKeepsTheCurrentScene) {
     EXPECT_EQ(t.log->count(LogLevel::kError), 2u);
 }
 
+TEST(Scenes, ABackgroundLoadThatCannotBeBuiltIsReportedOnceWhileTheLoadingScreenWaits) {
+    for (bool refused_by_check : {false, true}) {
+        SCOPED_TRACE(refused_by_check ? "fails its check" : "nothing can build it");
+        TestWorld t;
+        t.world.set_build_list({"good", "broken"});
+        t.world.add_code_scene("good", [](World& w) { w.create_object("Good"); });
+        if (refused_by_check) t.world.add_scene_source(std::make_shared<RefusingSource>());
+        t.world.load_scene("good");
+        t.world.step(0.02f);
+        AsyncSceneLoad load = t.world.load_scene_async("broken");
+        for (int frame = 0; frame < 200; ++frame) {
+            load.set_allow_activation(true);
+            t.world.step(0.05f);
+        }
+        EXPECT_EQ(t.log->count(LogLevel::kError), refused_by_check ? 2u : 1u);
+        EXPECT_FALSE(load.is_done());
+        EXPECT_EQ(t.world.scene_name(), "good");
+        EXPECT_NE(t.world.find("Good"), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace hw

@@ -108,6 +108,39 @@ TEST(Scheduling, BadDelaysAndPeriodsAreRefused) {
     EXPECT_EQ(t.log->count(LogLevel::kWarning), 5u);
 }
 
+TEST(Scheduling, ARepeatingCallRepeatsAtMostOncePerFixedStepAndWarnsOnce) {
+    const float periods[] = {1e-7f, 1e-40f, 0.005f};
+    for (float period : periods) {
+        SCOPED_TRACE(period);
+        TestWorld t;
+        auto& ticker = t.world.create_object("T").add_script<Ticker>();
+        ticker.every(0.02f, period);
+        t.frames(10, 0.02f);
+        EXPECT_EQ(ticker.fired.size(), 10u) << "one call per fixed step of 0.02 s";
+        ASSERT_EQ(t.log->count(LogLevel::kWarning), 1u);
+        EXPECT_NE(t.log->texts(LogLevel::kWarning)[0].find("repeats every 0.02 s instead"), std::string::npos)
+            << t.log->texts(LogLevel::kWarning)[0];
+    }
+}
+
+TEST(Scheduling, CatchUpOfARepeatingCallIsCappedPerFrameWithOneWarning) {
+    TimeSettings settings;
+    settings.max_fixed_steps_per_frame = 20;
+    TestWorld t(settings);
+    auto& ticker = t.world.create_object("T").add_script<Ticker>();
+    t.world.set_time_scale(100.0f);
+    ticker.every(0.0f, 0.02f);
+    t.world.step(0.1f);  // 10 s of game time: 501 occurrences came due
+    EXPECT_EQ(ticker.fired.size(), 20u);
+    t.world.step(0.1f);
+    EXPECT_EQ(ticker.fired.size(), 40u) << "the missed calls are skipped, not carried over";
+    EXPECT_EQ(t.log->count(LogLevel::kWarning), 1u);
+    t.world.set_time_scale(1.0f);
+    t.world.step(0.1f);
+    EXPECT_EQ(ticker.fired.size(), 45u) << "at an ordinary pace every occurrence fires again";
+    EXPECT_GT(ticker.fired.back(), 19.9);
+}
+
 TEST(Scheduling, CallScheduledFromACallWaitsForTheNextFrame) {
     /// Schedules itself again with no delay every time it runs.
     class Chain final : public Script {

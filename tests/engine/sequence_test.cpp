@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,40 @@ TEST(Sequences, NextFrameResumesInTheFollowingFrame) {
     t.world.step(0.02f);
     EXPECT_EQ(stepper.marks.size(), 3u);
     EXPECT_NEAR(stepper.marks[2] - stepper.marks[1], 0.02, 1e-6);
+}
+
+/// Starts a sequence from start() or update() that notes the frame it runs in, then waits one frame.
+class FrameNoter final : public Script {
+public:
+    bool from_update = false;
+    std::vector<std::uint64_t> frames;
+
+    void start() {
+        if (!from_update) start_sequence(run());
+    }
+    void update() {
+        if (from_update && frames.empty()) start_sequence(run());
+    }
+    Sequence run() {
+        frames.push_back(world().frame_count());
+        co_await next_frame();
+        frames.push_back(world().frame_count());
+        co_await next_frame();
+        frames.push_back(world().frame_count());
+    }
+};
+
+TEST(Sequences, NextFrameFromStartOrUpdateResumesInTheFollowingFrameNotTheSameOne) {
+    for (bool from_update : {false, true}) {
+        SCOPED_TRACE(from_update ? "update" : "start");
+        TestWorld t;
+        auto& noter = t.world.create_object("N").add_script<FrameNoter>();
+        noter.from_update = from_update;
+        t.frames(4);
+        ASSERT_EQ(noter.frames.size(), 3u);
+        EXPECT_EQ(noter.frames[1], noter.frames[0] + 1);
+        EXPECT_EQ(noter.frames[2], noter.frames[0] + 2);
+    }
 }
 
 enum class Ending { kRemoved, kDeactivated, kSceneUnloaded, kWorldGone };

@@ -63,5 +63,45 @@ TEST(Settings, EveryMalformedValueIsNamed) {
     }
 }
 
+TEST(Settings, ThePackageIdMustBeAPackageNameBecauseStoreLinksJoinItUnescaped) {
+    struct Case {
+        const char* id;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"com.drostak.Harvelwind", true},
+        {"a.b", true},
+        {"com.my_game.v2", true},
+        {"_x.y9", true},
+        {"com.example.app&id=com.other.app", false},
+        {"com.example.app?x", false},
+        {"com.example/app", false},
+        {"harvelwind", false},
+        {"com..example", false},
+        {".com.example", false},
+        {"com.example.", false},
+        {"com.2example", false},
+        {"com.exa mple", false},
+        {"com.ex\u00e4mple", false},
+        {"com.example\\nid", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SettingsResult result =
+            parse_settings("[scenes]\nbuild=[]\n[game]\npackage_id = \"" + std::string(c.id) + "\"\n", "t.toml");
+        if (c.accepted) {
+            ASSERT_TRUE(result.ok()) << result.errors.front();
+            EXPECT_EQ(result.settings.package_id, c.id);
+        } else {
+            ASSERT_EQ(result.errors.size(), 1u);
+            EXPECT_EQ(result.errors[0].rfind("t.toml:4:14: game.package_id: expected a package name", 0), 0u)
+                << result.errors[0];
+        }
+    }
+    EXPECT_FALSE(parse_settings("[scenes]\nbuild=[]\n[game]\npackage_id = 7\n", "t.toml").ok());
+    EXPECT_FALSE(is_package_name("a." + std::string(300, 'b')));
+}
+
 }  // namespace
 }  // namespace hw

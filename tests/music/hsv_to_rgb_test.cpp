@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "music/music_visulizer.h"
+#include "music/MusicVisulizer.h"
 
 namespace hw {
 namespace {

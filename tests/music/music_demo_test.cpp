@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/music_demo.h"
-#include "music/music_visulizer.h"
-#include "music/now_playing.h"
+#include "music/MusicVisulizer.h"
+#include "music/NowPlaying.h"
 #include "music/register_music_scripts.h"
 #include "support/test_world.h"
 

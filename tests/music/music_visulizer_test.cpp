@@ -8,7 +8,7 @@
 
 #include "engine/audio/install_audio.h"
 #include "engine/audio_test_support.h"
-#include "music/music_visulizer.h"
+#include "music/MusicVisulizer.h"
 #include "music/register_music_scripts.h"
 #include "support/test_world.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/install_audio.h"
-#include "music/now_playing.h"
+#include "music/NowPlaying.h"
 #include "music/register_music_scripts.h"
 #include "platform/audio/music_playlist_manager.h"
 #include "support/test_world.h"

@@ -16,6 +16,7 @@ std::shared_ptr<const AudioClip> AudioService::load_clip(const std::string& path
         world_.log().error("audio clip " + decoded.error);
         return nullptr;
     }
+    if (!decoded.warning.empty()) world_.log().warning("audio clip " + decoded.warning);
     std::shared_ptr<const AudioClip> clip = std::move(decoded.clip);
     clips_by_path_.emplace(path, clip);
     add_clip(clip);

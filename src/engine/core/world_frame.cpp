@@ -10,11 +10,6 @@
 
 namespace hw {
 
-namespace {
-// Timers due within a microsecond of the clock count as due, so frames of 0.02 f add up to 4 s.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
 void World::step(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0.0f) real_dt = 0.0f;
     ++frame_count_;
@@ -124,58 +119,6 @@ void World::run_update_step() {
             log_hook_error(*entry.script, Hook::kUpdate, "unknown exception");
         }
     }
-}
-
-void World::run_scheduled_step() {
-    for (const auto& resume : state_->next_frame_resumes)
-        state_->timers.push(resume.due, resume.order, resume.payload);
-    state_->next_frame_resumes.clear();
-
-    state_->in_scheduled_step = true;
-    const double now = game_time_ + kTimeEpsilon;
-    while (!state_->timers.empty() && state_->timers.top().due <= now) {
-        TimerHeap::Entry top = state_->timers.top();
-        State::TimerPayload payload = state_->payloads[top.payload];
-        const bool repeats = payload.kind == State::TimerPayload::Kind::kInvoke && payload.repeating &&
-                             payload.target.get() != nullptr;
-        if (repeats)
-            state_->timers.replace_top(top.due + payload.period, state_->next_timer_order++, top.payload);
-        else
-            state_->timers.pop();
-        switch (payload.kind) {
-            case State::TimerPayload::Kind::kInvoke: {
-                auto* script = static_cast<Script*>(static_cast<Component*>(payload.target.get()));
-                if (!script) break;
-                try {
-                    payload.member.thunk(*script, payload.member);
-                } catch (const std::exception& error) {
-                    log_hook_error(*script, Hook::kScheduledCall, error.what());
-                } catch (...) {
-                    log_hook_error(*script, Hook::kScheduledCall, "unknown exception");
-                }
-                if (repeats) continue;
-                break;
-            }
-            case State::TimerPayload::Kind::kResume: {
-                std::uint32_t id = payload.target.index;
-                state_->free_payload(top.payload);
-                if (id < state_->sequences.size() &&
-                    state_->sequences[id].generation == payload.sequence_generation)
-                    resume_sequence(id);
-                continue;
-            }
-            case State::TimerPayload::Kind::kDestroy:
-                destroy(ObjectRef(static_cast<GameObject*>(payload.target.get())));
-                break;
-            case State::TimerPayload::Kind::kFree:
-                break;
-        }
-        state_->free_payload(top.payload);
-    }
-    state_->in_scheduled_step = false;
-    for (const auto& deferred : state_->deferred_timers)
-        state_->timers.push(deferred.due, deferred.order, deferred.payload);
-    state_->deferred_timers.clear();
 }
 
 }  // namespace hw

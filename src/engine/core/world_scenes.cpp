@@ -95,19 +95,16 @@ void World::apply_scene_load() {
             source = it->get();
             break;
         }
-    if (!source) {
-        log_.error("Scene \"" + name + "\" is in the build list but nothing can build it");
-        if (activated) activated->allow_activation = false;
-        return;
-    }
-    if (!source->check_scene(*this, name)) {
-        log_.error("Scene \"" + name + "\" was not loaded; the current scene stays");
+    const auto give_up = [&](const std::string& why) {
+        log_.error(why);
         if (activated)
             state_->async_loads.erase(
                 std::remove(state_->async_loads.begin(), state_->async_loads.end(), activated),
                 state_->async_loads.end());
-        return;
-    }
+    };
+    if (!source) return give_up("Scene \"" + name + "\" is in the build list but nothing can build it");
+    if (!source->check_scene(*this, name))
+        return give_up("Scene \"" + name + "\" was not loaded; the current scene stays");
 
     unload_scene_objects();
 

@@ -42,6 +42,9 @@ private:
     std::unordered_map<std::string, std::function<void(World&)>> scenes_;
 };
 
+/// Timers due within a microsecond of the clock count as due, so frames of 0.02 f add up to 4 s.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 /// The timer heap packs payload indices into 24 bits.
 inline constexpr std::size_t kMaxPendingTimers = std::size_t{1} << 24;
 
@@ -60,6 +63,9 @@ struct World::State {
         float period = 0.0f;
         bool repeating = false;
         ScheduledMember member;
+        std::uint64_t fired_frame = 0;  // the frame the repeating call last fired in
+        int fired_in_frame = 0;         // how often it fired in that frame
+        bool cap_reported = false;      // its catch-up cap was reported
     };
     /// A running timed sequence.
     struct SequenceSlot {
@@ -100,7 +106,12 @@ struct World::State {
     std::uint64_t next_timer_order = 1;
     bool in_scheduled_step = false;
     std::vector<DeferredTimer> deferred_timers;
-    std::vector<DeferredTimer> next_frame_resumes;
+    /// A sequence waiting for the frame after `frame` (the frame in which it asked).
+    struct NextFrameResume {
+        std::uint64_t frame;
+        DeferredTimer timer;
+    };
+    std::vector<NextFrameResume> next_frame_resumes;
 
     std::vector<SequenceSlot> sequences;
     std::vector<std::uint32_t> free_sequences;

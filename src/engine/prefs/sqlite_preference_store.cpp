@@ -196,6 +196,24 @@ bool read_unwritable(const std::filesystem::path& path, Contents& out) {
     return db && read_contents(db.get(), out, error);
 }
 
+/// Reads a file that cannot be opened for writing, never writing to it: through a read-only
+/// connection first (which sees writes still in the write-ahead journal), else as an immutable
+/// file (when not even the journal's index can be had, on a full disk for example).
+bool read_read_only(const std::filesystem::path& path, Contents& out) {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(path, missing)) return false;
+    std::string error;
+    {
+        Db db = open_connection(path.string(), SQLITE_OPEN_READONLY, error);
+        Contents read;
+        if (db && read_contents(db.get(), read, error)) {
+            out = std::move(read);
+            return true;
+        }
+    }
+    return read_unwritable(path, out);
+}
+
 bool exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -228,25 +246,28 @@ void warn_skipped(Log& log, const std::filesystem::path& path, const Contents& c
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesystem::path& path, Log& log) {
     OpenResult result;
     std::string error;
+    const auto fall_back_to_reading = [&](const std::string& why_not_writable, const std::string& why_unread) {
+        Contents readable;
+        if (read_read_only(path, readable)) {
+            warn_skipped(log, path, readable);
+            result.error = why_not_writable + "; what it holds was read read-only and is never written";
+            result.readable = std::move(readable.entries);
+        } else {
+            result.error = why_unread;
+        }
+        return std::move(result);
+    };
     Db db = open_connection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) {
-        result.error = "cannot open the file (" + error + ")";
-        return result;
-    }
+    if (!db) return fall_back_to_reading("it cannot be opened for writing (" + error + ")",
+                                         "cannot open the file (" + error + ")");
 
     Contents contents;
     if (!read_contents(db.get(), contents, error)) {
         db.reset();
         const std::string unwritable = unwritable_reason(path);
-        Contents readable;
-        if (!unwritable.empty() && read_unwritable(path, readable)) {
-            warn_skipped(log, path, readable);
-            result.error = unwritable;
-            result.readable = std::move(readable.entries);
-        } else {
-            result.error = "cannot read it (" + error + ")";
-        }
-        return result;
+        return fall_back_to_reading(
+            unwritable.empty() ? "it cannot be opened for writing (" + error + ")" : unwritable,
+            "cannot read it (" + error + ")");
     }
     warn_skipped(log, path, contents);
 

@@ -55,15 +55,40 @@ bool read_floats(const JsonValue& value, std::size_t count, float* out) {
     return true;
 }
 
-/// The first item of a list that is a number outside float range, for a sharper message.
-const JsonValue* out_of_range_item(const JsonValue& value) {
-    if (!value.is_array()) return nullptr;
-    for (const JsonValue& item : value.items) {
-        float ignored = 0.0f;
-        if (item.is_number() && !json_to_float(item, ignored)) return &item;
-    }
-    return nullptr;
+std::string index_path(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
 }
+
+/// What an item of a list of numbers is instead: "the text \"NaN\"" for a short printable text,
+/// else the usual description.
+std::string describe_item(const JsonValue& item) {
+    constexpr std::size_t kShownText = 32;
+    if (item.is_string() && item.text.size() <= kShownText &&
+        std::all_of(item.text.begin(), item.text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"'; }))
+        return "the text \"" + item.text + "\"";
+    return describe_json(item);
+}
+
+}  // namespace
+
+bool ValueReader::report_bad_number(std::size_t count_a, std::size_t count_b) {
+    if (!value_.is_array() || (value_.items.size() != count_a && value_.items.size() != count_b)) return false;
+    for (std::size_t i = 0; i < value_.items.size(); ++i) {
+        const JsonValue& item = value_.items[i];
+        float ignored = 0.0f;
+        if (!item.is_number()) {
+            report(item.offset, index_path(path_, i), "expected a number, got " + describe_item(item));
+            return true;
+        }
+        if (!json_to_float(item, ignored)) {
+            report(item.offset, index_path(path_, i), item.text + " is out of range for a float");
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -83,10 +108,6 @@ bool read_hex_color(std::string_view text, Color& out) {
     }
     out = Color{channels[0], channels[1], channels[2], channels[3]};
     return true;
-}
-
-std::string index_path(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
 }
 
 }  // namespace
@@ -144,8 +165,7 @@ void ValueReader::visit(std::string_view, Vector2& value) {
         value = Vector2{xy[0], xy[1]};
         return;
     }
-    if (const JsonValue* bad = out_of_range_item(value_))
-        return report(bad->offset, path_, bad->text + " is out of range for a float");
+    if (report_bad_number(2, 2)) return;
     fail("[x, y]");
 }
 
@@ -155,8 +175,7 @@ void ValueReader::visit(std::string_view, Vector3& value) {
         value = Vector3{xyz[0], xyz[1], xyz[2]};
         return;
     }
-    if (const JsonValue* bad = out_of_range_item(value_))
-        return report(bad->offset, path_, bad->text + " is out of range for a float");
+    if (report_bad_number(3, 3)) return;
     fail("[x, y, z]");
 }
 
@@ -174,8 +193,7 @@ void ValueReader::visit(std::string_view, Quaternion& value) {
         value = std::fabs(length - 1.0) > 1e-6 ? given.normalized() : given;
         return;
     }
-    if (const JsonValue* bad = out_of_range_item(value_))
-        return report(bad->offset, path_, bad->text + " is out of range for a float");
+    if (report_bad_number(3, 4)) return;
     fail("[x, y, z] Euler angles in degrees or an [x, y, z, w] quaternion");
 }
 
@@ -187,8 +205,7 @@ void ValueReader::visit(std::string_view, Color& value) {
         return;
     }
     if (value_.is_string() && read_hex_color(value_.text, value)) return;
-    if (const JsonValue* bad = out_of_range_item(value_))
-        return report(bad->offset, path_, bad->text + " is out of range for a float");
+    if (report_bad_number(3, 4)) return;
     fail("[r, g, b], [r, g, b, a] or \"#rrggbb\"");
 }
 

@@ -85,6 +85,9 @@ public:
 private:
     void report(std::size_t offset, const std::string& path, std::string message);
     void fail(std::string expected);
+    /// For a list of `count_a` or `count_b` items: reports its first item that is not a number or
+    /// is out of float range, under the item's own path, and returns true; false when there is none.
+    bool report_bad_number(std::size_t count_a, std::size_t count_b);
     bool read_ref(RefSpec& ref_spec);
 
     const JsonValue& value_;

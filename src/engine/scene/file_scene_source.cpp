@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/audio/clip_decoder.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_checker.h"
 #include "platform/audio/audio.h"
@@ -14,6 +15,8 @@ namespace hw {
 namespace {
 
 constexpr std::string_view kClipExtensions[] = {".wav", ".flac", ".ogg"};
+/// Largest sound file a check decodes (a few minutes of music are far below it).
+constexpr std::size_t kMaxClipBytes = std::size_t{512} << 20;
 
 void log_problems(World& world, const ProblemList& problems) {
     for (const std::string& line : problems.lines())
@@ -26,7 +29,7 @@ FileSceneSource::FileSceneSource(std::shared_ptr<const ContentFiles> files, File
     : files_(std::move(files)), options_(std::move(options)) {
     materials_ = MaterialLibrary::load(*files_, options_.json, material_problems_);
     assets_.materials = &materials_;
-    assets_.has_clip = [this](const World* world, std::string_view name) { return has_clip(world, name); };
+    assets_.clip_problem = [this](const World* world, std::string_view name) { return clip_problem(world, name); };
     assets_.clip = [this](World& world, std::string_view name) { return clip(world, name); };
 }
 
@@ -123,16 +126,31 @@ std::string FileSceneSource::clip_file(std::string_view name) const {
     return {};
 }
 
-bool FileSceneSource::has_clip(const World* world, std::string_view name) const {
+std::string FileSceneSource::clip_problem(const World* world, std::string_view name) {
     if (const Audio* audio = world ? world->service<Audio>() : nullptr)
-        if (audio->clip(name)) return true;
-    return !clip_file(name).empty();
+        if (audio->clip(name)) return {};
+    if (checked_clips_.count(name) != 0) return {};
+    const std::string file = clip_file(name);
+    if (file.empty()) return "no audio clip named \"" + std::string(name) + "\"";
+    std::string error;
+    const std::optional<std::string> bytes = files_->read(file, kMaxClipBytes, error);
+    if (!bytes) return "audio clip \"" + std::string(name) + "\" cannot be read: " + error;
+    DecodedClip decoded = decode_clip_bytes(*bytes, std::string(name), files_->display_name(file));
+    if (!decoded.clip) return "audio clip \"" + std::string(name) + "\" cannot be decoded: " + decoded.error;
+    checked_clips_.emplace(std::string(name), CheckedClip{std::move(decoded.clip), std::move(decoded.warning)});
+    return {};
 }
 
 std::shared_ptr<const AudioClip> FileSceneSource::clip(World& world, std::string_view name) {
     Audio* audio = world.service<Audio>();
     if (audio)
         if (std::shared_ptr<const AudioClip> known = audio->clip(name)) return known;
+    if (auto checked = checked_clips_.find(name); checked != checked_clips_.end()) {
+        if (!checked->second.warning.empty()) world.log().warning("audio clip " + checked->second.warning);
+        checked->second.warning.clear();
+        if (audio) audio->add_clip(checked->second.clip);
+        return checked->second.clip;
+    }
     const std::string file = clip_file(name);
     if (file.empty()) return nullptr;
     if (audio && !options_.audio_root.empty()) return audio->load_clip((options_.audio_root / file).string());

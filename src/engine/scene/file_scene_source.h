@@ -70,7 +70,7 @@ private:
     };
     std::optional<Prepared> prepare(World& world, std::string_view name, ProblemList& problems);
     std::shared_ptr<const AudioClip> clip(World& world, std::string_view name);
-    bool has_clip(const World* world, std::string_view name) const;
+    std::string clip_problem(const World* world, std::string_view name);
     std::string clip_file(std::string_view name) const;
 
     std::shared_ptr<const ContentFiles> files_;
@@ -80,6 +80,12 @@ private:
     SceneAssets assets_;
     std::optional<Prepared> prepared_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> stand_in_clips_;
+    /// A clip a check decoded, and the warning its first build writes ("" once written).
+    struct CheckedClip {
+        std::shared_ptr<const AudioClip> clip;
+        std::string warning;
+    };
+    std::map<std::string, CheckedClip, std::less<>> checked_clips_;
 };
 
 /// Adds a FileSceneSource over the content folder `content_root` to `world` and returns it.

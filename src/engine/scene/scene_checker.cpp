@@ -248,8 +248,8 @@ void SceneChecker::resolve_material(const std::string& name, const JsonValue& at
 
 void SceneChecker::resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                                 std::shared_ptr<const AudioClip>&) {
-    if (assets_.has_clip && assets_.has_clip(world_, name)) return;
-    problem(at.offset, path, "no audio clip named \"" + name + "\"");
+    std::string why = assets_.clip_problem ? assets_.clip_problem(world_, name) : "no audio clip named \"" + name + "\"";
+    if (!why.empty()) problem(at.offset, path, std::move(why));
 }
 
 }  // namespace hw

@@ -3,6 +3,7 @@
 #include "engine/settings/settings.h"
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -83,6 +84,25 @@ void read_quality(const toml::table& table, QualityLevels& quality, const std::s
 
 }  // namespace
 
+bool is_package_name(std::string_view text) {
+    if (text.size() > kMaxPackageNameLength) return false;
+    std::size_t parts = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find('.', start), text.size());
+        const std::string_view part = text.substr(start, end - start);
+        if (part.empty()) return false;
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+        if (!letter(part.front())) return false;
+        for (char c : part)
+            if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+        ++parts;
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return parts >= 2;
+}
+
 SettingsResult parse_settings(std::string_view text, const std::string& origin) {
     SettingsResult result;
     toml::table table;
@@ -129,8 +149,11 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
 
     if (const toml::node* node = table["game"]["package_id"].node()) {
         std::optional<std::string> id = node->value<std::string>();
-        if (!id || id->empty())
-            errors.push_back(where(origin, node) + ": game.package_id: expected a package id text");
+        if (!id || !is_package_name(*id))
+            errors.push_back(where(origin, node) +
+                             ": game.package_id: expected a package name (at least two dot-separated "
+                             "parts, each a letter or _ followed by letters, digits or _, "
+                             "like \"com.example.game\")");
         else
             s.package_id = *id;
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/settings/garage_settings.h"
@@ -29,6 +30,14 @@ struct SettingsResult {
     std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
 };
+
+/// Longest package name the stores accept.
+inline constexpr std::size_t kMaxPackageNameLength = 255;
+
+/// True when `text` is an app package name as the stores take it: at least two parts joined by
+/// dots, each an ASCII letter or _ followed by letters, digits or _, at most 255 bytes in all.
+/// Store links join it unescaped, so nothing else may reach them.
+bool is_package_name(std::string_view text);
 
 /// Reads and validates a settings file. Never throws; an unreadable file is one error.
 SettingsResult load_settings(const std::filesystem::path& path);

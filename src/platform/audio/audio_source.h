@@ -60,16 +60,16 @@ public:
     /// Number of times the clip played through to its end and stopped (a looping clip never does).
     std::uint64_t end_count() const { return end_count_; }
     /// Moves the playback clock on by `seconds` of real time while the clip plays; called by the
-    /// audio service once a frame. At the clip's end (when its length is known) a looping source
-    /// wraps around, another one stops, rewinds and counts an end. A stopped source, a negative or a
-    /// non-finite span changes nothing.
+    /// audio service once a frame. At the clip's end a looping source wraps around, another one
+    /// stops, rewinds and counts an end; a clip of length 0 ends at its first tick (a looping one
+    /// stays at 0). A stopped source, a negative or a non-finite span changes nothing.
     void advance(float seconds) {
         if (!playing_ || !(seconds > 0.0f) || !std::isfinite(seconds)) return;
         time_ += seconds;
         const double length = clip_ ? clip_->length_seconds : 0.0;
-        if (length <= 0.0 || time_ < length) return;
+        if (time_ < length) return;
         if (loop_) {
-            time_ = std::fmod(time_, length);
+            time_ = length > 0.0 ? std::fmod(time_, length) : 0.0;
             return;
         }
         stop();

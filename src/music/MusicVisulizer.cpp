@@ -1,6 +1,6 @@
 // The visualizer's frame and its colour conversion.
 
-#include "music/music_visulizer.h"
+#include "music/MusicVisulizer.h"
 
 #include <cmath>
 

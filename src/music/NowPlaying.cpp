@@ -1,6 +1,6 @@
 // The now-playing line, its minutes-and-seconds format and the position bar.
 
-#include "music/now_playing.h"
+#include "music/NowPlaying.h"
 
 #include <cmath>
 #include <cstddef>
