@@ -62,7 +62,8 @@ void request_rewarded(Placement& placement) {
 /// Shows P's remembered video for the death and game-over placements (P has the ObjectRef fields
 /// `on`, `off`, `sucses` and `eroor`). Opening and failing show the not-ready look and `eroor`
 /// and hide `sucses`; closing shows the not-ready look; the reward logs " onReward<zone>" and
-/// then runs P's own `reward`, for the first report of the shown video only (RewardOnce). Log lines are written even when P is gone; the rest is skipped.
+/// then runs P's own `reward`, for the first report of the shown video only (RewardOnce). Log lines are
+/// written even when P is gone; the rest is skipped.
 template <class Placement>
 void show_rewarded_with_reward(Placement& placement, void (Placement::*reward)()) {
     World& game = placement.world();
@@ -81,8 +82,8 @@ void show_rewarded_with_reward(Placement& placement, void (Placement::*reward)()
             game.log().info("onOpenAd " + response.zone_id);
             with_live_script(self, [&](Placement& p) { not_ready(p, true); });
         },
-        [&game, self, reward, once = RewardOnce(), name = placement.script_type().name](
-            const AdResponse& response) {
+        [&game, self, reward, once = RewardOnce(),
+         name = placement.script_type().name](const AdResponse& response) {
             if (!once.first(game, name)) return;
             game.log().info(" onReward" + response.zone_id);
             with_live_script(self, [reward](Placement& p) { (p.*reward)(); });

@@ -23,22 +23,23 @@ void MobileSimpleRpgCamera::start() {
 }
 
 void MobileSimpleRpgCamera::update() {
+    _step_input.after_frame(world(), input(world()));
     if (target.get() != nullptr) Steps::fade_own_body(*this);
     if (collisionStyle == CameraCollisionStyle::TopDown) Steps::restore(*this, world().delta_time());
 }
 
 void MobileSimpleRpgCamera::fixed_update() {
+    const TouchStep in = _step_input.take(world(), input(world()));
     GameObject* followed = target.get();
     if (!followed) return;
     const float dt = world().delta_time();
-    const Input& in = input(world());
-    const int touches = in.touch_count();
+    const int touches = in.count();
+    const Touch first = in.at(0);
+    const Touch second = in.at(1);
 
     if (_controllable && touches == 2) {
-        const Touch first = in.touch(0);
-        const Touch second = in.touch(1);
         if (first.phase == TouchPhase::kBegan || second.phase == TouchPhase::kBegan) {
-            _previous_distance = finger_spread(first, second);
+            _previous_distance = in.landing_spread.value_or(finger_spread(first, second));
         } else if (first.phase == TouchPhase::kMoved || second.phase == TouchPhase::kMoved) {
             const float spread = finger_spread(first, second);
             _wanted_distance -= (_previous_distance - spread) * zoomSpeed;
@@ -47,11 +48,10 @@ void MobileSimpleRpgCamera::fixed_update() {
     }
     Steps::clamp_wanted_distance(*this);
 
-    const bool first_moving = touches >= 1 && in.touch(0).phase == TouchPhase::kMoved;
+    const bool first_moving = touches >= 1 && first.phase == TouchPhase::kMoved;
     if (allowRotation && first_moving) {
         if (_controllable) {
-            const Vector2 motion = in.touch(0).delta_position;
-            Steps::turn(*this, motion.x, motion.y);
+            Steps::turn(*this, first.delta_position.x, first.delta_position.y);
             if (touches == 1) {
                 if (rotateObjects) Steps::turn_objects(*this);
                 Steps::adopt_origin(*this);

@@ -5,6 +5,7 @@
 
 #include "camera/camera_collision_style.h"
 #include "camera/camera_fading.h"
+#include "camera/orbit_step_input.h"
 #include "platform/handles.h"
 #include "platform/math/layer_mask.h"
 #include "platform/math/quaternion.h"
@@ -22,7 +23,9 @@ struct OrbitSteps;
 /// moving first finger turns the view, for good when it is the only finger (objectsToRotate turn
 /// with it); the view eases back to originRotation only once no finger is down (or while not
 /// controllable). The RPG line cast aims at a wanted point without the sideways offset. No zoom
-/// keys and no pointer lock; the restore pass of the faded occluders runs every frame. Without a
+/// keys and no pointer lock; the restore pass of the faded occluders runs every frame. Each physics
+/// step takes the touches as they changed since the previous step (TouchStepGatherer), so a
+/// gesture counts the same at any frame rate. Without a
 /// target it warns when the scene starts and waits.
 class MobileSimpleRpgCamera final : public Script {
 public:
@@ -119,6 +122,7 @@ private:
     Vector2 _input_rotation;                       ///< current orientation (x yaw, y pitch), degrees
     bool _controllable = true;                     ///< user input is accepted
     ObjectRef _t;                                  ///< the camera's own object, cached at start
+    TouchStepGatherer _step_input;                 ///< the touches that arrived since the last step
 };
 
 }  // namespace hw

@@ -22,6 +22,7 @@ void SimpleRpgCamera::start() {
 void SimpleRpgCamera::update() {
     const float dt = world().delta_time();
     Input& in = input(world());
+    _step_input.after_frame(world(), in, zoomInAlt, zoomOutAlt);
     const bool has_target = target.get() != nullptr;
     if (has_target) Steps::fade_own_body(*this);
     if (has_target && _controllable) {
@@ -38,24 +39,23 @@ void SimpleRpgCamera::update() {
 }
 
 void SimpleRpgCamera::fixed_update() {
+    const MouseStep in = _step_input.take(world(), input(world()), zoomInAlt, zoomOutAlt);
     GameObject* followed = target.get();
     if (!followed) return;
     const float dt = world().delta_time();
-    const Input& in = input(world());
 
     if (_controllable) {
-        const float wheel = in.get_axis("Mouse ScrollWheel");
-        if (wheel < 0.0f || in.get_key_down(zoomOutAlt) || _zoom_out_timer > zoomAltDelay)
+        if (in.wheel_out || in.zoom_out_pressed || _zoom_out_timer > zoomAltDelay)
             _wanted_distance += zoomSpeed;
-        else if (wheel > 0.0f || in.get_key_down(zoomInAlt) || _zoom_in_timer > zoomAltDelay)
+        else if (in.wheel_in || in.zoom_in_pressed || _zoom_in_timer > zoomAltDelay)
             _wanted_distance -= zoomSpeed;
     }
     Steps::clamp_wanted_distance(*this);
 
-    const bool right_held = in.get_mouse_button(kRightButton);
-    if (allowRotation && (in.get_mouse_button(kLeftButton) || right_held)) {
+    const bool right_held = in.right_held;
+    if (allowRotation && (in.left_held || right_held)) {
         if (_controllable) {
-            Steps::turn(*this, in.get_axis("Mouse X"), in.get_axis("Mouse Y"));
+            Steps::turn(*this, in.mouse_x, in.mouse_y);
             if (right_held) {
                 if (rotateObjects) Steps::turn_objects(*this);
                 Steps::adopt_origin(*this);

@@ -5,6 +5,7 @@
 
 #include "camera/camera_collision_style.h"
 #include "camera/camera_fading.h"
+#include "camera/orbit_step_input.h"
 #include "platform/handles.h"
 #include "platform/input.h"
 #include "platform/math/layer_mask.h"
@@ -20,12 +21,13 @@ struct OrbitSteps;
 
 /// Orbits `target` at a zoomable distance, placed on the camera's own object. The wheel and the
 /// zoomInAlt / zoomOutAlt keys change the wanted distance by zoomSpeed per physics step (a held key
-/// repeats after zoomAltDelay seconds); a left-button drag looks around and eases back to
-/// originRotation after release, a right-button drag turns the resting orientation and
-/// objectsToRotate with it. In style RPG a line cast pulls the camera in front of walls, in style
-/// TopDown the walls fade instead; objectsToFade fade as the camera comes near. The pointer is
-/// locked while dragging. Position and rotation are written once per physics step only. Without a
-/// target it warns when the scene starts and waits.
+/// repeats after zoomAltDelay seconds); each physics step takes the drag motion, wheel turns and
+/// key presses that arrived since the previous one, so they count once at any frame rate; a left-button drag
+/// looks around and eases back to originRotation after release, a right-button drag turns the resting
+/// orientation and objectsToRotate with it. In style RPG a line cast pulls the camera in front of walls, in
+/// style TopDown the walls fade instead; objectsToFade fade as the camera comes near. The pointer is locked
+/// while dragging. Position and rotation are written once per physics step only. Without a target it warns
+/// when the scene starts and waits.
 class SimpleRpgCamera final : public Script {
 public:
     ObjectRef target;                                                 ///< the followed object
@@ -130,6 +132,7 @@ private:
     Vector2 _input_rotation;                       ///< current orientation (x yaw, y pitch), degrees
     bool _controllable = true;                     ///< user input is accepted
     ObjectRef _t;                                  ///< the camera's own object, cached at start
+    MouseStepGatherer _step_input;                 ///< the mouse input that arrived since the last step
 };
 
 }  // namespace hw

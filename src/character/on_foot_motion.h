@@ -113,8 +113,9 @@ struct OnFootMotion {
         c._velocity.y -= c.gravity * dt;
         if (!is_finite_vector(c._velocity)) {
             if (!c._refused.step_velocity)
-                world.log().warning(std::string(Controller::kScriptName) +
-                                    ": the velocity is not finite; the character stops and moves on from rest");
+                world.log().warning(
+                    std::string(Controller::kScriptName) +
+                    ": the velocity is not finite; the character stops and moves on from rest");
             c._refused.step_velocity = true;
             c._velocity = Vector3::kZero;
         }

@@ -97,15 +97,34 @@ TEST(DesktopDrag, ButtonsAxesAndInversionTurnTheView) {
     }
 }
 
-TEST(DesktopDrag, ASecondPhysicsStepInOneFrameTurnsAgain) {
+TEST(DesktopDrag, ASecondPhysicsStepInOneFrameDoesNotTurnAgain) {
     CameraWorld w;
     GameObject& hero = w.hero();
     auto& cam = w.camera<SimpleRpgCamera>(&hero);
     w.steps();
     w.input.press_mouse_button(kRight);
     w.input.move_mouse({10, 0});
-    w.t.frames(1, 0.05f);  // two physics steps, the same axes in both
-    EXPECT_TRUE(faces(cam.game_object(), 6.0f, 0.0f));
+    w.t.frames(1, 0.05f);  // two physics steps; the frame's motion counts in the first
+    EXPECT_TRUE(faces(cam.game_object(), 3.0f, 0.0f));
+}
+
+TEST(DesktopDrag, ADragTurnsTheViewByTheSameAngleAtEveryFrameRate) {
+    for (int fps : {30, 60, 144, 500}) {
+        SCOPED_TRACE(fps);
+        CameraWorld w;
+        GameObject& hero = w.hero();
+        auto& cam = w.camera<SimpleRpgCamera>(&hero);
+        w.steps();
+        const float dt = 1.0f / static_cast<float>(fps);
+        w.input.press_mouse_button(kRight);
+        for (int frame = 0; frame < fps; ++frame) {
+            w.input.move_mouse({300.0f / static_cast<float>(fps), 0.0f});
+            w.t.frames(1, dt);
+        }
+        w.input.release_mouse_button(kRight);
+        w.t.frames(10, dt);
+        EXPECT_TRUE(faces(cam.game_object(), 90.0f, 0.0f)) << "300 pixels at 0.1 per pixel, 3 degrees each";
+    }
 }
 
 TEST(DesktopDrag, NotControllableFreezesTheDragAndReleaseEasesBackAnyway) {

@@ -173,5 +173,29 @@ TEST(TouchDrag, NotControllableEasesBackWhileAFingerRestsWithoutMotion) {
     EXPECT_TRUE(faces(cam.game_object(), 40.0f, 10.0f));
 }
 
+TEST(TouchDrag, AOneFingerDragTurnsTheViewByTheSameAngleAtEveryFrameRate) {
+    for (int fps : {30, 60, 144, 500}) {
+        SCOPED_TRACE(fps);
+        CameraWorld w;
+        GameObject& hero = w.hero();
+        auto& cam = w.camera<MobileSimpleRpgCamera>(&hero, [](MobileSimpleRpgCamera& s) {
+            s.sensitivity = {0.3f, 0.3f};
+        });
+        w.steps();
+        const float dt = 1.0f / static_cast<float>(fps);
+        w.input.begin_touch(1, {100, 100});
+        w.t.frames(1, dt);
+        for (int frame = 1; frame <= fps; ++frame) {
+            w.input.move_touch(
+                1, {100.0f + 300.0f * static_cast<float>(frame) / static_cast<float>(fps), 100.0f});
+            w.t.frames(1, dt);
+        }
+        w.t.frames(10, dt);
+        w.input.end_touch(1);
+        w.t.frames(10, dt);
+        EXPECT_TRUE(faces(cam.game_object(), 90.0f, 0.0f)) << "300 pixels at 0.3 degrees each";
+    }
+}
+
 }  // namespace
 }  // namespace hw::testing

@@ -56,6 +56,34 @@ TEST(DesktopZoom, OneStepOfZoomSpeedPerPhysicsStepWithZoomingOutWinning) {
     }
 }
 
+TEST(DesktopZoom, APressOrAWheelNotchCountsOnceAtEveryFrameRate) {
+    enum class Press { kZoomInKey, kZoomOutKey, kWheelIn, kWheelOut };
+    for (Press press : {Press::kZoomInKey, Press::kZoomOutKey, Press::kWheelIn, Press::kWheelOut}) {
+        for (int fps : {30, 60, 144}) {
+            SCOPED_TRACE(static_cast<int>(press));
+            SCOPED_TRACE(fps);
+            CameraWorld w;
+            GameObject& hero = w.hero();
+            auto& cam =
+                w.camera<SimpleRpgCamera>(&hero, [](SimpleRpgCamera& s) { s.zoomSmoothing = kInstantZoom; });
+            w.steps();
+            const float dt = 1.0f / static_cast<float>(fps);
+            for (int tap = 0; tap < 3; ++tap) {
+                if (press == Press::kZoomInKey) w.input.press_key(cam.zoomInAlt);
+                if (press == Press::kZoomOutKey) w.input.press_key(cam.zoomOutAlt);
+                if (press == Press::kWheelIn) w.input.scroll(1.0f);
+                if (press == Press::kWheelOut) w.input.scroll(-1.0f);
+                w.t.frames(1, dt);
+                if (press == Press::kZoomInKey) w.input.release_key(cam.zoomInAlt);
+                if (press == Press::kZoomOutKey) w.input.release_key(cam.zoomOutAlt);
+                w.t.frames(5, dt);
+            }
+            const bool in = press == Press::kZoomInKey || press == Press::kWheelIn;
+            EXPECT_FLOAT_EQ(cam.distance, in ? 2.0f : 8.0f) << "three taps, three steps of zoomSpeed";
+        }
+    }
+}
+
 struct HoldCase {
     const char* name;
     KeyCode key;
@@ -207,25 +235,28 @@ TEST(TouchZoom, PinchStepsMeasureTheChangeOfSpread) {
            }},
           {step, [](InputService& in) { in.move_touch(2, at_x(200)); }}},
          {5.0f, 3.0f}},
-        {"a began phase no physics step saw measures against 0 before any gesture",
+        {"fingers landing in a frame without a physics step are measured from where they landed",
          true,
          {{no_physics_step,
            [](InputService& in) {
                in.begin_touch(1, at_x(100));
                in.begin_touch(2, at_x(300));
            }},
-          {step, [](InputService& in) { in.move_touch(2, at_x(400)); }}},
-         {5.0f, 8.0f}},
-        {"a missed began phase jumps only as far as maxDistance",
+          {step, [](InputService& in) { in.move_touch(2, at_x(400)); }},
+          {step, [](InputService&) {}}},
+         {5.0f, 5.0f, 6.0f}},
+        {"a spread after the landing within one step zooms in the next step",
          true,
          {{no_physics_step,
            [](InputService& in) {
                in.begin_touch(1, at_x(100));
                in.begin_touch(2, at_x(800));
            }},
-          {step, [](InputService& in) { in.move_touch(2, at_x(900)); }}},
-         {5.0f, 10.0f}},
-        {"a missed began phase measures against the previous gesture's spread",
+          {no_physics_step, [](InputService& in) { in.move_touch(2, at_x(850)); }},
+          {step, [](InputService& in) { in.move_touch(2, at_x(900)); }},
+          {step, [](InputService&) {}}},
+         {5.0f, 5.0f, 5.0f, 6.0f}},
+        {"a later gesture landing between physics steps is not measured against the earlier one",
          true,
          {{step,
            [](InputService& in) {
@@ -243,8 +274,9 @@ TEST(TouchZoom, PinchStepsMeasureTheChangeOfSpread) {
                in.begin_touch(3, at_x(100));
                in.begin_touch(4, at_x(200));
            }},
-          {step, [](InputService& in) { in.move_touch(4, at_x(220)); }}},
-         {5.0f, 5.0f, 5.0f, 5.0f, 3.7f}},
+          {step, [](InputService& in) { in.move_touch(4, at_x(220)); }},
+          {step, [](InputService&) {}}},
+         {5.0f, 5.0f, 5.0f, 5.0f, 5.0f, 5.2f}},
         {"three fingers do not pinch",
          true,
          {{step,
@@ -280,6 +312,34 @@ TEST(TouchZoom, PinchStepsMeasureTheChangeOfSpread) {
             w.t.frames(1, c.frames[i].first);
             EXPECT_NEAR(cam.distance, c.expected[i], 1e-4f) << c.name << ", frame " << i + 1;
         }
+    }
+}
+
+TEST(TouchZoom, EveryPinchCountsTheSameAtEveryFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(fps);
+        CameraWorld w;
+        GameObject& hero = w.hero();
+        auto& cam = w.camera<MobileSimpleRpgCamera>(&hero, [](MobileSimpleRpgCamera& s) {
+            s.zoomSmoothing = kInstantZoom;
+            s.zoomSpeed = 0.01f;
+            s.distance = 2.0f;
+        });
+        w.steps();
+        const float dt = 1.0f / static_cast<float>(fps);
+        for (int gesture = 0; gesture < 6; ++gesture) {
+            w.input.begin_touch(1, at_x(100));
+            w.input.begin_touch(2, at_x(300));
+            w.t.frames(1, dt);
+            for (int x : {330, 360, 400}) {
+                w.input.move_touch(2, at_x(static_cast<float>(x)));
+                w.t.frames(1, dt);
+            }
+            w.input.end_touch(1);
+            w.input.end_touch(2);
+            w.t.frames(3, dt);
+        }
+        EXPECT_NEAR(cam.distance, 8.0f, 1e-4f) << "six spreads of 100 pixels at 0.01 each";
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,7 +157,8 @@ TEST_F(AudioDecode, SamplesThatAreNotFiniteDecodeAsSilenceWithOneWarningForTheCl
     EXPECT_EQ(clip->samples[1500], 0.0f);
     EXPECT_EQ(clip->samples[11], 0.25f);
     EXPECT_EQ(t_.log->texts(LogLevel::kWarning),
-              (std::vector<std::string>{"audio clip " + path + ": 3 samples are not finite numbers; they play as silence"}));
+              (std::vector<std::string>{"audio clip " + path +
+                                        ": 3 samples are not finite numbers; they play as silence"}));
 
     GameObject& speaker = t_.world.create_object("Speaker");
     auto& source = speaker.add_component<AudioSource>();

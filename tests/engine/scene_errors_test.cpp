@@ -166,7 +166,8 @@ TEST(SceneErrors, ASoundFileThatDoesNotDecodeIsACheckErrorAndTheRunningSceneStay
         const char* why;
     };
     const Case cases[] = {
-        {"random bytes", std::string("\x13\x37 not a sound file at all \xff\xfe", 30), "Format not recognised."},
+        {"random bytes", std::string("\x13\x37 not a sound file at all \xff\xfe", 30),
+         "Format not recognised."},
         {"cut off after its header", good.substr(0, 44),
          "holds no sound (no sample frames; the file may be cut short)"},
     };
@@ -174,17 +175,19 @@ TEST(SceneErrors, ASoundFileThatDoesNotDecodeIsACheckErrorAndTheRunningSceneStay
         SCOPED_TRACE(c.what);
         SceneHarness h;
         h.scene("menu", R"({"objects": [{"name": "Menu"}]})");
-        h.scene("music",
-                R"({"objects": [{"name": "Speaker", "components": [{"class": "AudioSource", "clip": "music"}]}]})");
+        h.scene(
+            "music",
+            R"({"objects": [{"name": "Speaker", "components": [{"class": "AudioSource", "clip": "music"}]}]})");
         h.put("audio/music.wav", c.bytes);
         ASSERT_TRUE(h.load("menu"));
         EXPECT_FALSE(h.load("music"));
         EXPECT_EQ(h.t.world.scene_name(), "menu");
         EXPECT_NE(h.object("Menu"), nullptr);
-        EXPECT_EQ(h.problems("music"),
-                  (Lines{"scenes/music.json:1:82: objects[0].components[0].clip: audio clip \"music\" cannot be "
-                         "decoded: audio/music.wav: " +
-                         std::string(c.why)}));
+        EXPECT_EQ(
+            h.problems("music"),
+            (Lines{"scenes/music.json:1:82: objects[0].components[0].clip: audio clip \"music\" cannot be "
+                   "decoded: audio/music.wav: " +
+                   std::string(c.why)}));
     }
 }
 

@@ -88,8 +88,8 @@ TEST(Settings, ThePackageIdMustBeAPackageNameBecauseStoreLinksJoinItUnescaped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        SettingsResult result =
-            parse_settings("[scenes]\nbuild=[]\n[game]\npackage_id = \"" + std::string(c.id) + "\"\n", "t.toml");
+        SettingsResult result = parse_settings(
+            "[scenes]\nbuild=[]\n[game]\npackage_id = \"" + std::string(c.id) + "\"\n", "t.toml");
         if (c.accepted) {
             ASSERT_TRUE(result.ok()) << result.errors.front();
             EXPECT_EQ(result.settings.package_id, c.id);

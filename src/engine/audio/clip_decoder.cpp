@@ -67,7 +67,8 @@ sf_count_t memory_tell(void* user) {
 }
 
 /// Reads every frame of an open file into a clip named `name`; `origin` names the file in messages.
-DecodedClip read_clip(SoundFile& file, const SF_INFO& info, const std::string& name, const std::string& origin) {
+DecodedClip read_clip(SoundFile& file, const SF_INFO& info, const std::string& name,
+                      const std::string& origin) {
     if (info.channels < 1 || info.samplerate < 1)
         return {nullptr, origin + ": no channels or no sample rate in the file", {}};
     if (info.frames > kMaxSamples / info.channels)
@@ -84,7 +85,8 @@ DecodedClip read_clip(SoundFile& file, const SF_INFO& info, const std::string& n
             return {nullptr, origin + ": too long (more than 2^30 samples)", {}};
         samples.insert(samples.end(), chunk.begin(), chunk.begin() + read * info.channels);
     }
-    if (sf_error(file.handle) != SF_ERR_NO_ERROR) return {nullptr, origin + ": " + sf_strerror(file.handle), {}};
+    if (sf_error(file.handle) != SF_ERR_NO_ERROR)
+        return {nullptr, origin + ": " + sf_strerror(file.handle), {}};
     if (samples.size() < static_cast<std::size_t>(info.channels))
         return {nullptr, origin + ": holds no sound (no sample frames; the file may be cut short)", {}};
 

@@ -48,9 +48,9 @@ void World::schedule_member(Script& script, const ScheduledMember& member, float
         return;
     }
     if (repeating && period < settings_.fixed_delta) {
-        log_.warning(std::string(what) + " on " + script.script_type().name + ": period " + seconds_text(period) +
-                     " s is shorter than one fixed step; it repeats every " + seconds_text(settings_.fixed_delta) +
-                     " s instead");
+        log_.warning(std::string(what) + " on " + script.script_type().name + ": period " +
+                     seconds_text(period) + " s is shorter than one fixed step; it repeats every " +
+                     seconds_text(settings_.fixed_delta) + " s instead");
         period = settings_.fixed_delta;
     }
     std::uint32_t payload = state_->new_payload();
@@ -183,8 +183,8 @@ void World::run_scheduled_step() {
     while (!state_->timers.empty() && state_->timers.top().due <= now) {
         TimerHeap::Entry top = state_->timers.top();
         State::TimerPayload& kept_payload = state_->payloads[top.payload];
-        const bool repeats = kept_payload.kind == State::TimerPayload::Kind::kInvoke && kept_payload.repeating &&
-                             kept_payload.target.get() != nullptr;
+        const bool repeats = kept_payload.kind == State::TimerPayload::Kind::kInvoke &&
+                             kept_payload.repeating && kept_payload.target.get() != nullptr;
         if (repeats) {
             if (kept_payload.fired_frame != frame_count_) {
                 kept_payload.fired_frame = frame_count_;
@@ -193,7 +193,8 @@ void World::run_scheduled_step() {
             if (kept_payload.fired_in_frame == cap) {
                 const double period = kept_payload.period;
                 const double missed = std::floor((now - top.due) / period) + 1.0;
-                state_->timers.replace_top(top.due + missed * period, state_->next_timer_order++, top.payload);
+                state_->timers.replace_top(top.due + missed * period, state_->next_timer_order++,
+                                           top.payload);
                 if (!kept_payload.cap_reported) {
                     kept_payload.cap_reported = true;
                     auto* script = static_cast<Script*>(static_cast<Component*>(kept_payload.target.get()));
@@ -204,7 +205,8 @@ void World::run_scheduled_step() {
                 continue;
             }
             ++kept_payload.fired_in_frame;
-            state_->timers.replace_top(top.due + kept_payload.period, state_->next_timer_order++, top.payload);
+            state_->timers.replace_top(top.due + kept_payload.period, state_->next_timer_order++,
+                                       top.payload);
         } else {
             state_->timers.pop();
         }

@@ -246,7 +246,8 @@ void warn_skipped(Log& log, const std::filesystem::path& path, const Contents& c
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesystem::path& path, Log& log) {
     OpenResult result;
     std::string error;
-    const auto fall_back_to_reading = [&](const std::string& why_not_writable, const std::string& why_unread) {
+    const auto fall_back_to_reading = [&](const std::string& why_not_writable,
+                                          const std::string& why_unread) {
         Contents readable;
         if (read_read_only(path, readable)) {
             warn_skipped(log, path, readable);
@@ -258,8 +259,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
         return std::move(result);
     };
     Db db = open_connection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!db) return fall_back_to_reading("it cannot be opened for writing (" + error + ")",
-                                         "cannot open the file (" + error + ")");
+    if (!db)
+        return fall_back_to_reading("it cannot be opened for writing (" + error + ")",
+                                    "cannot open the file (" + error + ")");
 
     Contents contents;
     if (!read_contents(db.get(), contents, error)) {

@@ -64,7 +64,8 @@ std::string index_path(const std::string& path, std::size_t index) {
 std::string describe_item(const JsonValue& item) {
     constexpr std::size_t kShownText = 32;
     if (item.is_string() && item.text.size() <= kShownText &&
-        std::all_of(item.text.begin(), item.text.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '"'; }))
+        std::all_of(item.text.begin(), item.text.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7f && c != '"'; }))
         return "the text \"" + item.text + "\"";
     return describe_json(item);
 }
@@ -72,7 +73,8 @@ std::string describe_item(const JsonValue& item) {
 }  // namespace
 
 bool ValueReader::report_bad_number(std::size_t count_a, std::size_t count_b) {
-    if (!value_.is_array() || (value_.items.size() != count_a && value_.items.size() != count_b)) return false;
+    if (!value_.is_array() || (value_.items.size() != count_a && value_.items.size() != count_b))
+        return false;
     for (std::size_t i = 0; i < value_.items.size(); ++i) {
         const JsonValue& item = value_.items[i];
         float ignored = 0.0f;

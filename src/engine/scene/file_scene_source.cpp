@@ -29,7 +29,9 @@ FileSceneSource::FileSceneSource(std::shared_ptr<const ContentFiles> files, File
     : files_(std::move(files)), options_(std::move(options)) {
     materials_ = MaterialLibrary::load(*files_, options_.json, material_problems_);
     assets_.materials = &materials_;
-    assets_.clip_problem = [this](const World* world, std::string_view name) { return clip_problem(world, name); };
+    assets_.clip_problem = [this](const World* world, std::string_view name) {
+        return clip_problem(world, name);
+    };
     assets_.clip = [this](World& world, std::string_view name) { return clip(world, name); };
 }
 
@@ -137,7 +139,8 @@ std::string FileSceneSource::clip_problem(const World* world, std::string_view n
     if (!bytes) return "audio clip \"" + std::string(name) + "\" cannot be read: " + error;
     DecodedClip decoded = decode_clip_bytes(*bytes, std::string(name), files_->display_name(file));
     if (!decoded.clip) return "audio clip \"" + std::string(name) + "\" cannot be decoded: " + decoded.error;
-    checked_clips_.emplace(std::string(name), CheckedClip{std::move(decoded.clip), std::move(decoded.warning)});
+    checked_clips_.emplace(std::string(name),
+                           CheckedClip{std::move(decoded.clip), std::move(decoded.warning)});
     return {};
 }
 

@@ -248,7 +248,8 @@ void SceneChecker::resolve_material(const std::string& name, const JsonValue& at
 
 void SceneChecker::resolve_clip(const std::string& name, const JsonValue& at, const std::string& path,
                                 std::shared_ptr<const AudioClip>&) {
-    std::string why = assets_.clip_problem ? assets_.clip_problem(world_, name) : "no audio clip named \"" + name + "\"";
+    std::string why =
+        assets_.clip_problem ? assets_.clip_problem(world_, name) : "no audio clip named \"" + name + "\"";
     if (!why.empty()) problem(at.offset, path, std::move(why));
 }
 

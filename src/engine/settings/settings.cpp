@@ -92,7 +92,9 @@ bool is_package_name(std::string_view text) {
         const std::size_t end = std::min(text.find('.', start), text.size());
         const std::string_view part = text.substr(start, end - start);
         if (part.empty()) return false;
-        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+        const auto letter = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        };
         if (!letter(part.front())) return false;
         for (char c : part)
             if (!letter(c) && !(c >= '0' && c <= '9')) return false;

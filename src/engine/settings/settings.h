@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/settings/garage_settings.h"
 #include "engine/settings/ad_settings.h"
+#include "engine/settings/garage_settings.h"
 #include "platform/render/quality_settings.h"
 #include "platform/world.h"
 
