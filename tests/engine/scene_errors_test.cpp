@@ -51,6 +51,14 @@ TEST(SceneErrors, EachBrokenFileReportsExactlyItsProblems) {
           R"(scenes/broken.json:1:71: objects[0].scale[2]: expected a number, got null)",
           R"(scenes/broken.json:1:123: objects[0].scripts[0].offset[1]: expected a number, got true)",
           R"(scenes/broken.json:1:142: objects[0].scripts[0].tint[1]: expected a number, got an object)"}},
+        {"scales and collider sizes that can only be mistakes",
+         R"({"objects": [{"name": "Flat", "scale": [1, 0, 1], "components": [{"class": "BoxCollider"}]}, {"name": "Holder", "scale": [0, 0, 0], "children": [{"name": "Ball", "components": [{"class": "SphereCollider", "radius": 1e7}]}]}, {"name": "Giant", "scale": [1, 3e38, 1]}, {"name": "Wall", "components": [{"class": "BoxCollider", "size": [1, 3.4e38, 1]}]}]})",
+         {},
+         {R"(scenes/broken.json:1:40: objects[0].scale: a scale factor of 0 leaves the BoxCollider at objects[0].components[0] without size; use a small factor instead)",
+          R"(scenes/broken.json:1:122: objects[1].scale: a scale factor of 0 leaves the SphereCollider at objects[1].children[0].components[0] without size; use a small factor instead)",
+          R"(scenes/broken.json:1:216: objects[1].children[0].components[0].radius: must lie within 1000000 either way)",
+          R"(scenes/broken.json:1:253: objects[2].scale: a scale factor beyond 1000000 cannot be meant (a thousand kilometres per unit))",
+          R"(scenes/broken.json:1:333: objects[3].components[0].size: every side must lie within 1000000 either way)"}},
         {"dangling and ambiguous references",
          "{\"objects\": [\n"
          "  {\"name\": \"Door\", \"children\": [{\"name\": \"Open\"}, {\"name\": \"Open\"}]},\n"
@@ -189,6 +197,23 @@ TEST(SceneErrors, ASoundFileThatDoesNotDecodeIsACheckErrorAndTheRunningSceneStay
                    "decoded: audio/music.wav: " +
                    std::string(c.why)}));
     }
+}
+
+TEST(SceneErrors, ScalesThatMayBeMeantLoadWithAWarning) {
+    SceneHarness h;
+    h.scene(
+        "mirror",
+        R"({"objects": [{"name": "Mirrored", "scale": [-1, 1, 1], "components": [{"class": "BoxCollider"}]},
+        {"name": "Hidden", "scale": [0, 0, 0], "children": [{"name": "Sign"}]}]})");
+    ASSERT_TRUE(h.load("mirror")) << ::testing::PrintToString(h.t.log->texts());
+    EXPECT_EQ(
+        h.t.log->texts(LogLevel::kWarning),
+        (Lines{"scenes/mirror.json:1:44: objects[0].scale: a negative scale factor mirrors the object; it is "
+               "kept",
+               "scenes/mirror.json:2:37: objects[1].scale: a scale factor of 0 flattens the object and its "
+               "children out of sight; it is kept"}));
+    EXPECT_EQ(h.object("Mirrored")->local_scale(), (Vector3{-1, 1, 1}));
+    EXPECT_TRUE(h.problems("mirror").empty());
 }
 
 TEST(SceneErrors, HugeAndDeepFilesAndTooManyObjectsAreRefusedWhole) {

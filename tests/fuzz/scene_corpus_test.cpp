@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/physics/physics.h"
+#include "platform/world.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace hw::fuzz {
+int run_one(std::string_view input, const std::function<void(World&)>& stepped);
+}  // namespace hw::fuzz
 
 namespace {
 
@@ -42,6 +51,22 @@ TEST(SceneFuzzCorpus, EverySavedInputRunsCleanly) {
     const std::vector<fs::path> corpus = inputs_in("corpus");
     EXPECT_GE(corpus.size(), 6u);
     replay(corpus);
+}
+
+TEST(SceneFuzzCorpus, FuzzedScenesRunWithThePhysicsWorldAndTheOtherEngineServices) {
+    const std::string_view scene = R"({"objects": [
+        {"name": "Crate", "position": [0, 10, 0],
+         "components": [{"class": "BoxCollider"}, {"class": "Rigidbody"}]},
+        {"name": "Floor", "components": [{"class": "BoxCollider", "size": [20, 1, 20]}]}]})";
+    bool looked = false;
+    hw::fuzz::run_one(scene, [&](hw::World& world) {
+        looked = true;
+        EXPECT_NE(world.service<hw::Physics>(), nullptr);
+        const hw::GameObject* crate = world.find("Crate");
+        ASSERT_NE(crate, nullptr);
+        EXPECT_LT(crate->position().y, 9.9f) << "the body fell: the collider reached the physics world";
+    });
+    EXPECT_TRUE(looked) << "the scene loaded";
 }
 
 TEST(SceneFuzzCorpus, EveryCrasherFoundSoFarRunsCleanly) {

@@ -1,7 +1,8 @@
 // Fuzz target of the scene loader: any bytes as a scene file (plus template and materials files
-// split off by "@@ <path>" lines), loaded through the build list into a fresh world, stepped,
-// dumped, and the dump loaded again. Built with libFuzzer (HARVELWIND_FUZZ) and replayed over
-// the saved corpus by the fuzz tests.
+// split off by "@@ <path>" lines), loaded through the build list into a fresh world with every
+// engine service installed (so colliders and bodies reach the physics world, sources the audio,
+// widgets the interface), stepped for a few frames, dumped, and the dump loaded again. Built with libFuzzer
+// (HARVELWIND_FUZZ) and replayed over the saved corpus by the fuzz tests.
 
 #include <array>
 #include <cmath>
@@ -9,13 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/log_sinks.h"
-#include "engine/render/install_render.h"
+#include "engine/install_services.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/scene/json_document.h"
@@ -40,6 +42,10 @@ struct hw::EnumNames<hw::fuzz::FuzzMode> {
 namespace hw::fuzz {
 
 namespace {
+
+/// Frames a loaded scene runs before it is dumped: long enough for bodies to fall, triggers to
+/// fire and scheduled calls to come due, short enough for the fuzzer's pace.
+constexpr int kSteppedFrames = 6;
 
 /// Objects past which the fuzz scripts stop copying (copies made in start() start in the same
 /// frame, so a copy of a copier would copy again).
@@ -136,13 +142,13 @@ std::shared_ptr<MemoryContentFiles> split(std::string_view input) {
     return files;
 }
 
-/// A world that knows the fuzz scripts, with the render services and a scene source over `files`.
+/// A world that knows the fuzz scripts, with every engine service and a scene source over `files`.
 struct FuzzWorld {
     explicit FuzzWorld(std::shared_ptr<const ContentFiles> files) {
         world.log().add_sink(log);
         world.scripts().add<FuzzEverything>("FuzzEverything");
         world.scripts().add<FuzzWalker>("FuzzWalker");
-        install_render(world);
+        install_services(world, Settings{});
         source = std::make_shared<FileSceneSource>(std::move(files));
         world.add_scene_source(source);
         world.set_build_list({"fuzz"});
@@ -197,7 +203,8 @@ bool same_scene(const JsonValue& a, const JsonValue& b, bool rotation = false) {
 
 /// Loads `input` as described at the top of the file; aborts when an invariant breaks: a scene
 /// that loaded must dump without problems into text that loads again and dumps the same.
-int run_one(std::string_view input) {
+/// `stepped`, when given, sees the first world after its frames (the corpus tests look in).
+int run_one(std::string_view input, const std::function<void(World&)>& stepped) {
     std::shared_ptr<MemoryContentFiles> files = split(input);
     FuzzWorld first(files);
     first.world.load_scene("fuzz");
@@ -206,7 +213,9 @@ int run_one(std::string_view input) {
         if (first.world.object_count() != 0) fail("a scene that did not load left objects behind", "");
         return 0;
     }
-    first.world.step(0.02f);
+    for (int frame = 0; frame < kSteppedFrames; ++frame)
+        first.world.step(frame % 2 == 0 ? 0.02f : 0.05f);
+    if (stepped) stepped(first.world);
 
     ProblemList dump_problems;
     FuzzWorld fresh(files);
@@ -241,5 +250,5 @@ int run_one(std::string_view input) {
 }  // namespace hw::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return hw::fuzz::run_one(std::string_view(reinterpret_cast<const char*>(data), size));
+    return hw::fuzz::run_one(std::string_view(reinterpret_cast<const char*>(data), size), {});
 }

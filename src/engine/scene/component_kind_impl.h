@@ -2,6 +2,7 @@
 // Building blocks of the component kind table (used by the component_settings_*.cpp files).
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,22 @@ inline void within(SettingProblems& problems, const char* name, float value, flo
 inline void not_negative(SettingProblems& problems, const char* name, Vector3 value) {
     if (value.x < 0.0f || value.y < 0.0f || value.z < 0.0f)
         problems.emplace_back(name, "every side must be 0 or more");
+}
+
+/// Adds a problem when `value` lies beyond `limit` either way (a size near the float maximum).
+inline void within_extent(SettingProblems& problems, const char* name, float value, float limit) {
+    if (!(std::fabs(value) <= limit))
+        problems.emplace_back(
+            name,
+            "must lie within " + JsonValue::of_int(static_cast<std::int64_t>(limit)).text + " either way");
+}
+
+/// Adds a problem when a component of `value` lies beyond `limit` either way.
+inline void within_extent(SettingProblems& problems, const char* name, Vector3 value, float limit) {
+    if (!(std::fabs(value.x) <= limit && std::fabs(value.y) <= limit && std::fabs(value.z) <= limit))
+        problems.emplace_back(name, "every side must lie within " +
+                                        JsonValue::of_int(static_cast<std::int64_t>(limit)).text +
+                                        " either way");
 }
 
 /// The physics kinds: BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,

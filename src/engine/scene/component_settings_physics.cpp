@@ -1,10 +1,12 @@
 // Scene-file settings of the colliders, the character mover and the rigid body.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/scene/component_kind_impl.h"
+#include "engine/scene/scale_checks.h"
 #include "platform/enum_names.h"
 #include "platform/physics/all.h"
 
@@ -71,6 +73,7 @@ struct BoxSettings final : ComponentSettings {
     SettingProblems check() const override {
         SettingProblems problems;
         not_negative(problems, "size", size);
+        within_extent(problems, "size", size, kMaxSceneExtent);
         return problems;
     }
 };
@@ -98,6 +101,7 @@ struct SphereSettings final : ComponentSettings {
     SettingProblems check() const override {
         SettingProblems problems;
         at_least(problems, "radius", radius, 0.0f);
+        within_extent(problems, "radius", radius, kMaxSceneExtent);
         return problems;
     }
 };
@@ -134,6 +138,8 @@ struct CapsuleSettings final : ComponentSettings {
         SettingProblems problems;
         at_least(problems, "radius", radius, 0.0f);
         at_least(problems, "height", height, 0.0f);
+        within_extent(problems, "radius", radius, kMaxSceneExtent);
+        within_extent(problems, "height", height, kMaxSceneExtent);
         return problems;
     }
 };
@@ -167,6 +173,15 @@ struct MeshColliderSettings final : ComponentSettings {
                 problems.emplace_back("triangles", "index " + std::to_string(index) +
                                                        " is not a vertex (there are " +
                                                        std::to_string(vertices.size()) + ")");
+                break;
+            }
+        for (const Vector3& vertex : vertices)
+            if (!(std::fabs(vertex.x) <= kMaxSceneExtent && std::fabs(vertex.y) <= kMaxSceneExtent &&
+                  std::fabs(vertex.z) <= kMaxSceneExtent)) {
+                problems.emplace_back("vertices",
+                                      "every coordinate must lie within " +
+                                          JsonValue::of_int(static_cast<std::int64_t>(kMaxSceneExtent)).text +
+                                          " either way");
                 break;
             }
         return problems;
@@ -213,6 +228,8 @@ struct ControllerSettings final : ComponentSettings {
         SettingProblems problems;
         at_least(problems, "radius", radius, 0.0f, true);
         at_least(problems, "height", height, 0.0f);
+        within_extent(problems, "radius", radius, kMaxSceneExtent);
+        within_extent(problems, "height", height, kMaxSceneExtent);
         within(problems, "slope_limit", slope_limit, 0.0f, 90.0f);
         at_least(problems, "step_offset", step_offset, 0.0f);
         at_least(problems, "skin_width", skin_width, 0.0f, true);

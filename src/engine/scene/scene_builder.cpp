@@ -3,6 +3,7 @@
 #include "engine/scene/scene_builder.h"
 
 #include "engine/scene/bound_calls.h"
+#include "engine/scene/scale_checks.h"
 #include "engine/scene/scene_checker.h"
 #include "platform/render/assets.h"
 #include "platform/render/render_settings.h"
@@ -30,6 +31,8 @@ bool SceneBuilder::build_scene(const SceneModel& model) {
 }
 
 void SceneBuilder::build(const SceneModel& model, bool template_space) {
+    for (const std::string& line : scale_warnings(model))
+        world_.log().warning(line);
     Pending pending;
     for (const auto& root : model.roots)
         create(*root, nullptr, template_space, pending);

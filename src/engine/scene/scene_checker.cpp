@@ -3,6 +3,7 @@
 #include "engine/scene/scene_checker.h"
 
 #include "engine/scene/bound_calls.h"
+#include "engine/scene/scale_checks.h"
 #include "platform/render/assets.h"
 
 namespace hw {
@@ -79,6 +80,7 @@ void SceneChecker::check_model(const SceneModel& model) {
     }
     for (const auto& root : model.roots)
         check_node(*root);
+    check_scales(model, problems_);
 }
 
 void SceneChecker::check_node(const ObjectNode& node) {
