@@ -10,7 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "ads/register_ads_scripts.h"
 #include "bundled_game.h"
+#include "camera/register_camera_scripts.h"
+#include "character/register_character_scripts.h"
+#include "flow/register_flow_scripts.h"
+#include "garage/register_garage_scripts.h"
+#include "levels/register_levels_scripts.h"
+#include "music/register_music_scripts.h"
 
 namespace hw {
 namespace {
@@ -30,7 +37,8 @@ std::set<std::string> classes_named_in(const fs::path& content) {
             std::stringstream text;
             text << stream.rdbuf();
             const std::string body = text.str();
-            for (std::sregex_iterator match(body.begin(), body.end(), class_entry), done; match != done; ++match)
+            for (std::sregex_iterator match(body.begin(), body.end(), class_entry), done; match != done;
+                 ++match)
                 named.insert((*match)[1].str());
         }
     }
@@ -44,6 +52,34 @@ TEST(ScriptCoverage, EveryScriptClassIsPlacedInTheBundledContent) {
     for (const auto& [name, type] : game.world->scripts().by_name())
         if (!named.contains(name)) missing += " " + name;
     EXPECT_EQ(missing, "") << "script classes no bundled scene or template places";
+}
+
+TEST(ScriptCoverage, EveryScriptClassLivesInAFilePairNamedAfterIt) {
+    struct Folder {
+        const char* name;
+        void (*add)(ScriptRegistry&);
+    };
+    const Folder folders[] = {
+        {"ads", register_ads_scripts},
+        {"camera", register_camera_scripts},
+        {"character", register_character_scripts},
+        {"flow", register_flow_scripts},
+        {"garage", register_garage_scripts},
+        {"levels", register_levels_scripts},
+        {"music", register_music_scripts},
+    };
+    std::string misnamed;
+    for (const Folder& folder : folders) {
+        ScriptRegistry registry;
+        folder.add(registry);
+        EXPECT_FALSE(registry.by_name().empty()) << folder.name;
+        const fs::path dir = fs::path(HARVELWIND_SOURCE_DIR) / "src" / folder.name;
+        for (const auto& [name, type] : registry.by_name())
+            for (const char* extension : {".h", ".cpp"})
+                if (!fs::exists(dir / (name + extension)))
+                    misnamed += " " + std::string(folder.name) + "/" + name + extension;
+    }
+    EXPECT_EQ(misnamed, "") << "script classes whose files are named otherwise";
 }
 
 }  // namespace
