@@ -228,8 +228,9 @@ TEST(OpenPreferenceStore, StoreWhoseJournalIndexCannotBeMadeIsReadReadOnly) {
         EXPECT_EQ(failure, "");
         EXPECT_EQ(read_bytes(file), before);
         const std::filesystem::path journal = file.string() + "-wal";
-        if (c.full_disk && std::filesystem::exists(journal))
+        if (c.full_disk && std::filesystem::exists(journal)) {
             EXPECT_EQ(std::filesystem::file_size(journal), 0u) << "nothing was written to the journal";
+        }
     }
 }
 
