@@ -100,7 +100,8 @@ std::optional<double> parse_seconds(const std::string& text) {
 }
 
 std::string seconds_error(std::string_view command, std::string_view what, const std::string& text) {
-    return std::string(command) + ": " + std::string(what) + " must be a number of seconds from 0 to " +
+    return std::string(command) + ": " + std::string(what) + " must be a number" +
+           (what == "SECONDS" ? std::string() : std::string(" of seconds")) + " from 0 to " +
            format_number(kLongestCommandSeconds) + ", got \"" + text + "\"";
 }
 
@@ -154,6 +155,11 @@ Button* covering_button(const UiService& ui, const Button& button) {
 }
 
 }  // namespace
+
+std::string_view command_usage(std::string_view name) {
+    const CommandInfo* info = find_command(name);
+    return info ? info->usage : std::string_view();
+}
 
 std::optional<double> parse_number_in(const std::string& text, double lowest, double highest) {
     if (text.empty()) return std::nullopt;

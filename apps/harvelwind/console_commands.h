@@ -28,6 +28,10 @@ inline constexpr double kMostWheelNotches = 100.0;
 /// A number read from a command, or why not: "SECONDS must be a number from 0 to 3600".
 std::optional<double> parse_number_in(const std::string& text, double lowest, double highest);
 
+/// The arguments a console command takes as `help` writes them ("INPUTS SECONDS [VALUE]"); "" for
+/// none or an unknown command.
+std::string_view command_usage(std::string_view name);
+
 /// How the console plays.
 struct ConsoleOptions {
     float frame = 1.0f / 60.0f;      ///< real seconds per frame (> 0)

@@ -30,13 +30,7 @@ std::string got(const std::vector<std::string>& words) {
 }
 
 std::string usage(const std::string& name) {
-    for (const std::string& line : Console::help_lines())
-        if (line.compare(3, name.size() + 1, name + " ") == 0) {
-            std::string rest = line.substr(3 + name.size() + 1);
-            const std::size_t end = rest.find("  ");
-            return name + ": expected " + rest.substr(0, end);
-        }
-    return name + ": bad arguments";
+    return name + ": expected " + std::string(command_usage(name));
 }
 
 const InputSettings& settings_of(const World& world) {
@@ -115,7 +109,7 @@ std::string Console::check_input_command(const std::vector<std::string>& words) 
         std::optional<std::vector<ChordInput>> chord = parse_chord(words[1], settings_of(world_), error);
         if (!chord) return "hold: " + error;
         if (!parse_number_in(words[2], 0.0, kLongestCommandSeconds))
-            return "hold: SECONDS must be a number of seconds from 0 to " +
+            return "hold: SECONDS must be a number from 0 to " +
                    format_number(kLongestCommandSeconds) + ", got \"" + words[2] + "\"";
         if (count == 3) {
             if (chord->size() != 1 || chord->front().input.kind != HeldInput::Kind::kAxis)

@@ -89,7 +89,7 @@ std::optional<HeadsUp> read_heads_up(World& world) {
         heads_up.next = next->path();
         heads_up.next_bearing = compass_bearing(heads_up.position, next->position());
         heads_up.next_distance = ground_distance(heads_up.position, next->position());
-        if (heads_up.stage.empty()) heads_up.stage = course_stage_path(*next);
+        heads_up.stage = course_stage_path(*next);
     }
     return heads_up;
 }

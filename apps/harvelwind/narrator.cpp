@@ -65,10 +65,10 @@ void Narrator::on_frame_end(World& world) {
 }
 
 void Narrator::catch_up(World& world) {
-    tell_panels(world);
     for (const std::string& line : pending_)
         transcript_.line(line);
     pending_.clear();
+    tell_panels(world);
     tell_coins(world);
     tell_player(world);
     tell_wanted(world);

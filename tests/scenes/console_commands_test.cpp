@@ -170,25 +170,54 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
     ConsoleWorld t;
     const std::vector<RefusedCase> cases = {
         {"jump",
-         "unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, drive, drive-course, "
-         "if, unless, say, store, save, quit)"},
+         "unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, release, "
+         "wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, if, "
+         "unless, say, store, save, quit)"},
         {"look now", "look: expected no arguments, got \"look now\""},
         {"help jump", "help: unknown command \"jump\""},
         {"help look click", "help: expected [COMMAND], got \"help look click\""},
         {"click", "click: expected PATH-OR-LABEL, got \"click\""},
         {"click Play now", "click: expected PATH-OR-LABEL, got \"click Play now\""},
-        {"hold W", "hold: expected INPUT SECONDS [VALUE], got \"hold W\""},
-        {"hold W 1 1 1", "hold: expected INPUT SECONDS [VALUE], got \"hold W 1 1 1\""},
+        {"hold W", "hold: expected INPUTS SECONDS [VALUE], got \"hold W\""},
+        {"hold W 1 1 1", "hold: expected INPUTS SECONDS [VALUE], got \"hold W 1 1 1\""},
         {"hold Hme 1",
          "hold: unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
-        {"hold W soon", "hold: SECONDS must be a number >= 0, got \"soon\""},
-        {"hold W -1", "hold: SECONDS must be a number >= 0, got \"-1\""},
-        {"hold W 1 0.5", "hold: VALUE is only for axes, got \"0.5\""},
+        {"hold W soon", "hold: SECONDS must be a number from 0 to 3600, got \"soon\""},
+        {"hold W -1", "hold: SECONDS must be a number from 0 to 3600, got \"-1\""},
+        {"hold W 1 0.5", "hold: VALUE is only for one axis, got \"0.5\""},
         {"hold axis:Vertical 1 2", "hold: VALUE must be a number from -1 to 1, got \"2\""},
         {"hold axis:Vertical 1 nan", "hold: VALUE must be a number from -1 to 1, got \"nan\""},
         {"wait", "wait: expected SECONDS, got \"wait\""},
-        {"wait 1s", "wait: SECONDS must be a number >= 0, got \"1s\""},
-        {"wait inf", "wait: SECONDS must be a number >= 0, got \"inf\""},
+        {"wait 1s", "wait: SECONDS must be a number from 0 to 3600, got \"1s\""},
+        {"wait 1e9", "wait: SECONDS must be a number from 0 to 3600, got \"1e9\""},
+        {"hold W+W 1", "hold: \"W\" is named twice in \"W+W\""},
+        {"hold W+ 1", "hold: empty input in \"W+\" (join inputs with +, as in W+D)"},
+        {"hold W=1 1", "hold: only an axis takes a value, got \"W=1\""},
+        {"hold axis:Vertical=2 1", "hold: the value of axis:Vertical must be a number from -1 to 1, got \"2\""},
+        {"hold W+axis:Vertical 1 0.5", "hold: VALUE is only for one axis, got \"0.5\""},
+        {"press", "press: expected INPUTS, got \"press\""},
+        {"press Hme",
+         "press: unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
+        {"release", "release: expected INPUTS|all, got \"release\""},
+        {"map 5", "map: RADIUS must be a number of metres from 10 to 2000, got \"5\""},
+        {"map 100 200", "map: expected [RADIUS], got \"map 100 200\""},
+        {"missions now", "missions: expected no arguments, got \"missions now\""},
+        {"status now", "status: expected no arguments, got \"status now\""},
+        {"tap 1281 10", "tap: X must be a number of pixels from 0 to 1280, got \"1281\""},
+        {"tap 10 -1", "tap: Y must be a number of pixels from 0 to 720, got \"-1\""},
+        {"tap 1 2 3", "tap: expected X Y | PATH, got \"tap 1 2 3\""},
+        {"drag 0 0 10 10 1 --fingers 6", "drag: --fingers must be a whole number from 1 to 5, got \"6\""},
+        {"drag 0 0 10 10 1 --fingers 1.5", "drag: --fingers must be a whole number from 1 to 5, got \"1.5\""},
+        {"drag 0 0 10 10 61", "drag: SECONDS must be a number from 0 to 60, got \"61\""},
+        {"drag 0 0 10 10", "drag: expected X1 Y1 X2 Y2 SECONDS [--fingers N], got \"drag 0 0 10 10\""},
+        {"pinch 640 360 -1 100 1", "pinch: FROM must be a spread in pixels from 0 to 1468, got \"-1\""},
+        {"mouse-drag 3 0 0 10 10 1", "mouse-drag: BUTTON must be 0, 1, 2, left, right or middle, got \"3\""},
+        {"mouse 640", "mouse: expected X Y, got \"mouse 640\""},
+        {"wheel 0", "wheel: NOTCHES must be a number from -100 to 100 other than 0, got \"0\""},
+        {"wheel 1000", "wheel: NOTCHES must be a number from -100 to 100 other than 0, got \"1000\""},
+        {"slide Canvas", "slide: expected PATH VALUE, got \"slide Canvas\""},
+        {"slide Canvas high", "slide: VALUE must be a number, got \"high\""},
+        {"wait inf", "wait: SECONDS must be a number from 0 to 3600, got \"inf\""},
         {"wait-until",
          "wait-until: expected a condition (scene NAME, active PATH, inactive PATH, coins-at-least N or "
          "course "
@@ -206,7 +235,7 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"wait-until scene garage --timeout",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --timeout\""},
         {"wait-until scene garage --timeout soon",
-         "wait-until: --timeout must be a number of seconds >= 0, got \"soon\""},
+         "wait-until: --timeout must be a number of seconds from 0 to 3600, got \"soon\""},
         {"wait-until scene garage --until Canvas",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --until "
          "Canvas\""},
@@ -220,13 +249,14 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
          "drive-course: expected [--until PATH] [--legs N] [--timeout SECONDS], got \"drive-course --timeout "
          "5 "
          "--timeout 6\""},
-        {"drive-course --legs 0", "drive-course: --legs needs a whole number of at least 1, got \"0\""},
-        {"drive-course --legs two", "drive-course: --legs needs a whole number of at least 1, got \"two\""},
+        {"drive-course --legs 0", "drive-course: --legs needs a whole number from 1 to 1000, got \"0\""},
+        {"drive-course --legs two", "drive-course: --legs needs a whole number from 1 to 1000, got \"two\""},
         {"if scene garage", "if: expected CONDITION COMMAND ..., got \"if scene garage\""},
         {"if scene garage jump",
-         "if: unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, "
-         "drive, drive-course, if, unless, say, store, save, quit)"},
-        {"unless active Canvas wait soon", "unless: wait: SECONDS must be a number >= 0, got \"soon\""},
+         "if: unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, "
+         "release, wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, "
+         "if, unless, say, store, save, quit)"},
+        {"unless active Canvas wait soon", "unless: wait: SECONDS must be a number from 0 to 3600, got \"soon\""},
         {"unless visible Canvas say hi",
          "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH, coins-at-least N or "
          "course open|done)"},
@@ -285,7 +315,9 @@ TEST(ConsoleCommands, EchoesEachCommandAndTellsHelpOneLinePerCommand) {
     t.run("help");
     const std::vector<std::string> help = t.said();
     ASSERT_EQ(help.size() - 1, Console::help_lines().size());
-    for (const char* name : {"help", "look", "click", "hold", "wait", "wait-until", "drive", "drive-course",
+    for (const char* name : {"help", "look", "status", "map", "missions", "click", "hold", "press", "release",
+                             "tap", "drag", "pinch", "mouse", "mouse-drag", "wheel", "slide", "wait",
+                             "wait-until", "drive", "drive-course",
                              "if", "unless", "say", "store", "save", "quit"})
         EXPECT_EQ(std::count_if(help.begin() + 1, help.end(),
                                 [&](const std::string& line) {
@@ -307,6 +339,8 @@ TEST(ConsoleCommands, LookTellsSceneTimeCoinsPanelsButtonsAndLabels) {
     EXPECT_EQ(t.said(), (std::vector<std::string>{
                             "> look",
                             "   scene \"console test\" (build index 0), time scale 0.5, coins 250",
+                            "   car Car at (0.0, 0.5, 0.0), heading 0 deg N, 0 km/h",
+                            "   mission Course, clock not running, next Course/Start bearing 0 deg N, 25 m",
                             "   panel Canvas",
                             "   panel Canvas/Menu",
                             "   button Canvas/Menu/Start \"Start race\"",
