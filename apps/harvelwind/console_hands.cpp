@@ -109,8 +109,8 @@ std::string Console::check_input_command(const std::vector<std::string>& words) 
         std::optional<std::vector<ChordInput>> chord = parse_chord(words[1], settings_of(world_), error);
         if (!chord) return "hold: " + error;
         if (!parse_number_in(words[2], 0.0, kLongestCommandSeconds))
-            return "hold: SECONDS must be a number from 0 to " +
-                   format_number(kLongestCommandSeconds) + ", got \"" + words[2] + "\"";
+            return "hold: SECONDS must be a number from 0 to " + format_number(kLongestCommandSeconds) +
+                   ", got \"" + words[2] + "\"";
         if (count == 3) {
             if (chord->size() != 1 || chord->front().input.kind != HeldInput::Kind::kAxis)
                 return "hold: VALUE is only for one axis, got \"" + words[3] + "\"";

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -58,13 +59,16 @@ extern "C" void remove_fresh_store_and_die(int signal_number) {
     std::raise(signal_number);
 }
 
-/// The temporary folder of a --fresh store; removed when the session ends (after the world and
-/// its store are gone, since it is made before them), or when SIGINT or SIGTERM ends the process.
+/// The temporary folder of a --fresh store, in $TMPDIR (else /tmp); removed when the session ends
+/// (after the world and its store are gone, since it is made before them), or when SIGINT or
+/// SIGTERM ends the process.
 class FreshStoreFolder {
 public:
     FreshStoreFolder() {
-        char pattern[] = "/tmp/harvelwind-fresh-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) path_ = made;
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/harvelwind-fresh-XXXXXX";
+        if (const char* made = mkdtemp(pattern.data())) path_ = made;
         if (path_.empty() || path_.string().size() + 32 >= FreshCleanup::kLength) return;
         const std::string store = (path_ / "progress.db").string();
         const std::string files[FreshCleanup::kFiles] = {store, store + "-wal", store + "-shm",

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/sqlite_preference_store.h"
 #include "engine/preference_store_test_support.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "harvelwind/prefs_command.h"
 
 namespace hw {

@@ -67,7 +67,8 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"hold W+W 1", "hold: \"W\" is named twice in \"W+W\""},
         {"hold W+ 1", "hold: empty input in \"W+\" (join inputs with +, as in W+D)"},
         {"hold W=1 1", "hold: only an axis takes a value, got \"W=1\""},
-        {"hold axis:Vertical=2 1", "hold: the value of axis:Vertical must be a number from -1 to 1, got \"2\""},
+        {"hold axis:Vertical=2 1",
+         "hold: the value of axis:Vertical must be a number from -1 to 1, got \"2\""},
         {"hold W+axis:Vertical 1 0.5", "hold: VALUE is only for one axis, got \"0.5\""},
         {"press", "press: expected INPUTS, got \"press\""},
         {"press Hme",
@@ -130,7 +131,8 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
          "if: unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, "
          "release, wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, "
          "if, unless, say, store, save, quit)"},
-        {"unless active Canvas wait soon", "unless: wait: SECONDS must be a number from 0 to 3600, got \"soon\""},
+        {"unless active Canvas wait soon",
+         "unless: wait: SECONDS must be a number from 0 to 3600, got \"soon\""},
         {"unless visible Canvas say hi",
          "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH, coins-at-least N or "
          "course open|done)"},
@@ -189,10 +191,10 @@ TEST(ConsoleCommands, EchoesEachCommandAndTellsHelpOneLinePerCommand) {
     t.run("help");
     const std::vector<std::string> help = t.said();
     ASSERT_EQ(help.size() - 1, Console::help_lines().size());
-    for (const char* name : {"help", "look", "status", "map", "missions", "click", "hold", "press", "release",
-                             "tap", "drag", "pinch", "mouse", "mouse-drag", "wheel", "slide", "wait",
-                             "wait-until", "drive", "drive-course",
-                             "if", "unless", "say", "store", "save", "quit"})
+    for (const char* name :
+         {"help",  "look",         "status", "map",    "missions",   "click", "hold",  "press", "release",
+          "tap",   "drag",         "pinch",  "mouse",  "mouse-drag", "wheel", "slide", "wait",  "wait-until",
+          "drive", "drive-course", "if",     "unless", "say",        "store", "save",  "quit"})
         EXPECT_EQ(std::count_if(help.begin() + 1, help.end(),
                                 [&](const std::string& line) {
                                     return line.rfind("   " + std::string(name) + " ", 0) == 0;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "harvelwind/interface_view.h"
+#include "harvelwind/narrator.h"
+#include "harvelwind/transcript.h"
 #include "levels/Health.h"
 #include "levels/khon.h"
 #include "platform/physics/rigidbody.h"
-#include "harvelwind/narrator.h"
-#include "harvelwind/transcript.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -213,7 +213,8 @@ TEST(ConsoleNarrator, TellsTriggersTakenCoinsPickedUpHitsAndTheWantedState) {
               (Lines{"   start taken: Course/Start"}));
     EXPECT_EQ(t.after([&] { t.at("Course/Checkpoint").set_active(false); }),
               (Lines{"   checkpoint taken: Course/Checkpoint"}));
-    EXPECT_EQ(t.after([&] { t.world.destroy(t.at("Course/Finish").ref()); }), (Lines{"   finish taken: Course/Finish"}));
+    EXPECT_EQ(t.after([&] { t.world.destroy(t.at("Course/Finish").ref()); }),
+              (Lines{"   finish taken: Course/Finish"}));
     EXPECT_EQ(t.after([&] { t.world.destroy(t.at("Coin 1").ref()); }), (Lines{"   coin picked up: Coin 1"}));
     EXPECT_EQ(t.after([&] { t.at("Course").set_active(false); }), Lines{})
         << "a course hidden as a whole was not taken";

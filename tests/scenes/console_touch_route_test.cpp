@@ -77,9 +77,11 @@ TEST(ConsoleTouchRoute, ATapSendsTheTouchCharacterThereAndFingersTurnAndZoomTheT
     const Vector3 seen = camera->world_to_screen_point(goal);
     ASSERT_GT(seen.z, 0.0f);
     t.route({"tap " + std::to_string(seen.x) + " " + std::to_string(seen.y), "wait 4"});
-    EXPECT_LT(ground_distance(hero.position(), goal), 1.0f) << "click-to-move by touch walks to the tapped point";
+    EXPECT_LT(ground_distance(hero.position(), goal), 1.0f)
+        << "click-to-move by touch walks to the tapped point";
 
-    const MobileSimpleRpgCamera& rig = *t.at("Touch layout/Touch camera").get_component<MobileSimpleRpgCamera>();
+    const MobileSimpleRpgCamera& rig =
+        *t.at("Touch layout/Touch camera").get_component<MobileSimpleRpgCamera>();
     const float yaw = rig.originRotation.x;
     t.route({"drag 400 300 700 300 0.5", "wait 0.5"});
     EXPECT_GT(std::fabs(rig.originRotation.x - yaw), 10.0f) << "a one-finger drag turns the view for good";
@@ -96,7 +98,8 @@ TEST(ConsoleTouchRoute, TheVisualizerSlidersSetItsHueSaturationAndBrightness) {
         for (MusicVisulizer* found : root->get_components_in_children<MusicVisulizer>())
             visualizer = found;
     ASSERT_NE(visualizer, nullptr);
-    t.route({"slide Canvas/Hue 0.25", "slide Canvas/Saturation 0.5", "slide Canvas/Brightness 0.75", "wait 0.1"});
+    t.route(
+        {"slide Canvas/Hue 0.25", "slide Canvas/Saturation 0.5", "slide Canvas/Brightness 0.75", "wait 0.1"});
     EXPECT_FLOAT_EQ(visualizer->variation, 0.25f);
     EXPECT_FLOAT_EQ(visualizer->s, 0.5f);
     EXPECT_FLOAT_EQ(visualizer->v, 0.75f);

@@ -27,8 +27,8 @@ struct BearingCase {
 
 TEST(ConsoleViews, BearingsAreCompassDegreesFromNorthClockwise) {
     const std::vector<BearingCase> cases = {
-        {{0, 0, 10}, 0.0f, "N"},     {{10, 0, 10}, 45.0f, "NE"}, {{10, 0, 0}, 90.0f, "E"},
-        {{0, 0, -10}, 180.0f, "S"},  {{-10, 0, 0}, 270.0f, "W"}, {{-1, 0, 10}, 354.289f, "N"},
+        {{0, 0, 10}, 0.0f, "N"},    {{10, 0, 10}, 45.0f, "NE"}, {{10, 0, 0}, 90.0f, "E"},
+        {{0, 0, -10}, 180.0f, "S"}, {{-10, 0, 0}, 270.0f, "W"}, {{-1, 0, 10}, 354.289f, "N"},
         {{0, 5, 0}, 0.0f, "N"},
     };
     for (const BearingCase& c : cases) {
@@ -59,13 +59,15 @@ TEST(ConsoleViews, TheHeadsUpLineFollowsTheCarAndItsNextTrigger) {
     ASSERT_TRUE(moving);
     EXPECT_GT(moving->position.z, standing->position.z + 3.0f);
     EXPECT_GT(moving->speed_kmh, 10.0f);
-    EXPECT_LT(moving->heading < 180.0f ? moving->heading : 360.0f - moving->heading, 5.0f) << "still facing north";
+    EXPECT_LT(moving->heading < 180.0f ? moving->heading : 360.0f - moving->heading, 5.0f)
+        << "still facing north";
     EXPECT_LT(moving->next_distance, standing->next_distance - 3.0f);
     EXPECT_EQ(moving->health, 70);
     const std::vector<std::string> lines = heads_up_lines(*moving);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(", health 70"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].rfind("   mission Course, clock not running, next Course/Start bearing ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("   mission Course, clock not running, next Course/Start bearing ", 0), 0u)
+        << lines[1];
 }
 
 TEST(ConsoleViews, StatusSaysSoWhenTheSceneHasNoPlayer) {
@@ -74,7 +76,8 @@ TEST(ConsoleViews, StatusSaysSoWhenTheSceneHasNoPlayer) {
     t.run("wait 0");
     t.said();
     ASSERT_TRUE(t.run("status").ok);
-    EXPECT_EQ(t.said(), (std::vector<std::string>{"> status", "   no player car or character in \"console test\""}));
+    EXPECT_EQ(t.said(),
+              (std::vector<std::string>{"> status", "   no player car or character in \"console test\""}));
 }
 
 TEST(ConsoleViews, TheMapPutsThePlayerInTheMiddleNorthUpWithALegendOfWhatItShows) {

@@ -20,8 +20,8 @@
 #include "engine/settings/settings.h"
 #include "harvelwind/console_commands.h"
 #include "harvelwind/transcript.h"
-#include "platform/physics/collider.h"
 #include "platform/input.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
 
@@ -96,7 +96,8 @@ public:
         most_touches = std::max(most_touches, input->touch_count());
         if (input->touch_count() > 0 && input->touch(0).phase == TouchPhase::kMoved) ++frames_touch_moved;
         if (input->touch_count() > 0 && input->touch(0).phase == TouchPhase::kEnded) ++touch_ends;
-        if (input->touch_count() >= 2) spread = std::abs(input->touch(1).position.x - input->touch(0).position.x);
+        if (input->touch_count() >= 2)
+            spread = std::abs(input->touch(1).position.x - input->touch(0).position.x);
         mouse_x_total += input->get_axis("Mouse X");
         if (input->get_mouse_button(0)) ++frames_mouse_left;
         scroll_total += input->get_axis("Mouse ScrollWheel");
