@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "character/MobileSimpleRpgPlayerController.h"
 #include "character/SimpleRpgAnimator.h"
+#include "character/SimpleRpgPlayerController.h"
 #include "course_objects.h"
 #include "heads_up.h"
 #include "interface_view.h"
@@ -45,10 +47,6 @@ std::vector<std::string> missing_from(const std::vector<std::string>& from,
 
 /// A drop shorter than this is a step, not a fall worth telling, metres.
 constexpr float kToldDrop = 1.0f;
-
-bool is_airborne_clip(const std::string& clip) {
-    return clip == "jump" || clip == "fall";
-}
 
 }  // namespace
 
@@ -146,22 +144,26 @@ void Narrator::tell_wanted(World& world) {
 void Narrator::tell_on_foot(World& world) {
     GameObject* player = player_object(world);
     if (!player || !player->get_component<CharacterController>()) return;
-    const SimpleRpgAnimator* driver = player->get_component<SimpleRpgAnimator>();
-    const GameObject* model = driver ? driver->model.get() : nullptr;
-    const Animation* clips = model ? model->get_component<Animation>() : nullptr;
-    if (!clips) return;
+    std::optional<bool> grounded;
+    if (const auto* keyboard = player->get_component<SimpleRpgPlayerController>())
+        grounded = keyboard->Grounded();
+    if (const auto* touch = player->get_component<MobileSimpleRpgPlayerController>())
+        grounded = touch->Grounded();
     const float height = player->position().y;
-    if (airborne_) fall_top_ = std::max(fall_top_, height);
-    std::string clip = clips->current_name();
-    if (clip == clip_) return;
-    if (is_airborne_clip(clip) && !airborne_) {
+    if (grounded && !*grounded && !airborne_) {
         airborne_ = true;
         fall_top_ = height;
-    } else if (!is_airborne_clip(clip) && airborne_) {
+    } else if (grounded && *grounded && airborne_) {
         airborne_ = false;
         if (fall_top_ - height >= kToldDrop)
             transcript_.line("   on foot: lands after a drop of " + one_decimal(fall_top_ - height) + " m");
     }
+    const SimpleRpgAnimator* driver = player->get_component<SimpleRpgAnimator>();
+    const GameObject* model = driver ? driver->model.get() : nullptr;
+    const Animation* clips = model ? model->get_component<Animation>() : nullptr;
+    if (!clips) return;
+    std::string clip = clips->current_name();
+    if (clip == clip_) return;
     transcript_.line("   on foot: " + (clip.empty() ? std::string("no clip") : clip));
     clip_ = std::move(clip);
 }

@@ -20,9 +20,8 @@ namespace hw {
 /// a coin picked up (`   coin picked up: PATH`), a hit (`   hit: health 100 -> 85`,
 /// `   hit: lives 3 -> 2`), the wanted state ("mojremcar": `   wanted: the police are after you`,
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and
-/// its landings after a drop (`   on foot: lands after a drop of 12.0 m`). Deterministic: the
-/// same run gives the same lines. Added to the world by the play session; the transcript must
-/// outlive it.
+/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`). Deterministic:
+/// the same run gives the same lines. Added to the world by the play session; the transcript must outlive it.
 class Narrator final : public WorldService {
 public:
     /// A narrator for `world` writing into `transcript`; starts from the world's current coins
@@ -53,7 +52,7 @@ private:
     std::optional<int> lives_;
     std::string clip_;       ///< the on-foot clip last told
     float fall_top_ = 0.0f;  ///< highest point of the current jump or fall
-    bool airborne_ = false;
+    bool airborne_ = false;  ///< the character's controller has it off the ground
     std::vector<std::string> shown_;
     std::int32_t coins_ = 0;
     std::int32_t wanted_ = 0;
