@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,6 +188,87 @@ TEST(AppCommandLine, InterruptOrTerminateDuringFreshRemovesTheTemporaryStore) {
     const AppRun run = run_app({"play", "--fresh", "--console"}, "quit\n", folder.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(folder.empty());
+}
+
+/// The app at a terminal: a pseudo-terminal is its standard input, output and error.
+class AtTerminal {
+public:
+    explicit AtTerminal(const std::vector<std::string>& args) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        const std::string slave_name = ptsname(master_);
+        child_ = fork();
+        if (child_ == 0) {
+            setsid();
+            const int slave = open(slave_name.c_str(), O_RDWR);
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDOUT_FILENO);
+            dup2(slave, STDERR_FILENO);
+            std::string app = HARVELWIND_APP;
+            std::vector<std::string> copies = args;
+            std::vector<char*> argv{app.data()};
+            for (std::string& arg : copies)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(app.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~AtTerminal() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+    /// Reads until the output since the last wait holds `text` (10 s at most).
+    bool wait_for(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        char buffer[4096];
+        while (out_.find(text, seen_) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            pollfd wanted{master_, POLLIN, 0};
+            if (poll(&wanted, 1, 100) <= 0) continue;
+            const ssize_t got = read(master_, buffer, sizeof buffer);
+            if (got <= 0) return false;
+            out_.append(buffer, static_cast<std::size_t>(got));
+        }
+        seen_ = out_.find(text, seen_) + text.size();
+        return true;
+    }
+    void type(const std::string& keys) {
+        EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    /// Waits for the app to end; its exit status.
+    int end() {
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& out() const { return out_; }
+
+private:
+    int master_ = -1;
+    pid_t child_ = -1;
+    std::string out_;
+    std::size_t seen_ = 0;
+};
+
+TEST(AppCommandLine, AtATerminalTheLineCanBeEditedAndEarlierLinesComeBack) {
+    AtTerminal terminal({"play", "--fresh", "--scene", "garage"});
+    ASSERT_TRUE(terminal.wait_for("> ")) << terminal.out();
+    const std::string left = "\x1b[D";
+    terminal.type("sy hello" + left + left + left + left + left + left + left + "a\r");
+    ASSERT_TRUE(terminal.wait_for("## hello")) << terminal.out();
+    ASSERT_TRUE(terminal.wait_for("> ")) << terminal.out();
+    terminal.type("\x1b[A\r");
+    ASSERT_TRUE(terminal.wait_for("## hello")) << "the up arrow brings the line back: " << terminal.out();
+    ASSERT_TRUE(terminal.wait_for("> ")) << terminal.out();
+    terminal.type("quit\r");
+    ASSERT_TRUE(terminal.wait_for("-- progress store")) << terminal.out();
+    EXPECT_EQ(terminal.end(), 0);
+    EXPECT_EQ(terminal.out().find("unknown command"), std::string::npos) << terminal.out();
 }
 
 }  // namespace
