@@ -192,7 +192,8 @@ std::optional<Condition> parse_condition(const std::vector<std::string>& words, 
         condition.kind = Condition::Kind::kCoinsAtLeast;
         std::optional<std::int32_t> coins = parse_int(condition.argument);
         if (!coins) {
-            error = "coins-at-least needs a whole number, got \"" + condition.argument + "\"";
+            error = "coins-at-least needs a whole number from -2147483648 to 2147483647, got \"" +
+                    condition.argument + "\"";
             return std::nullopt;
         }
         condition.coins = *coins;

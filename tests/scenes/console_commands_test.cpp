@@ -106,7 +106,8 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
          "or "
          "course open|done)"},
         {"wait-until course finished", "wait-until: course needs open or done, got \"finished\""},
-        {"wait-until coins-at-least lots", "wait-until: coins-at-least needs a whole number, got \"lots\""},
+        {"wait-until coins-at-least lots",
+         "wait-until: coins-at-least needs a whole number from -2147483648 to 2147483647, got \"lots\""},
         {"wait-until scene garage --timeout",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --timeout\""},
         {"wait-until scene garage --timeout soon",
