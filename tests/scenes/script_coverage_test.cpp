@@ -30,8 +30,7 @@ std::set<std::string> classes_named_in(const fs::path& content) {
             std::stringstream text;
             text << stream.rdbuf();
             const std::string body = text.str();
-            for (std::sregex_iterator match(body.begin(), body.end(), class_entry), done; match != done;
-                 ++match)
+            for (std::sregex_iterator match(body.begin(), body.end(), class_entry), done; match != done; ++match)
                 named.insert((*match)[1].str());
         }
     }
