@@ -2,11 +2,15 @@
 
 #include "line_reader.h"
 
-#include <histedit.h>
 #include <unistd.h>
+
+#ifdef HARVELWIND_HAS_LIBEDIT
+#include <histedit.h>
+#endif
 
 namespace hw {
 
+#ifdef HARVELWIND_HAS_LIBEDIT
 namespace {
 
 /// Most lines the history keeps.
@@ -19,9 +23,11 @@ const char* prompt_of(EditLine* editor) {
 }
 
 }  // namespace
+#endif
 
 LineReader::LineReader(std::FILE* in, std::FILE* out) : in_(in), out_(out) {
     interactive_ = isatty(fileno(in_)) != 0;
+#ifdef HARVELWIND_HAS_LIBEDIT
     if (!interactive_) return;
     EditLine* editor = el_init("harvelwind", in_, out_, stderr);
     History* lines = history_init();
@@ -40,15 +46,19 @@ LineReader::LineReader(std::FILE* in, std::FILE* out) : in_(in), out_(out) {
     el_source(editor, nullptr);
     editor_ = editor;
     history_ = lines;
+#endif
 }
 
 LineReader::~LineReader() {
+#ifdef HARVELWIND_HAS_LIBEDIT
     if (editor_) el_end(static_cast<EditLine*>(editor_));
     if (history_) history_end(static_cast<History*>(history_));
+#endif
 }
 
 bool LineReader::read(const char* prompt, std::string& line) {
     line.clear();
+#ifdef HARVELWIND_HAS_LIBEDIT
     if (editor_) {
         auto* editor = static_cast<EditLine*>(editor_);
         el_set(editor, EL_CLIENTDATA, prompt);
@@ -64,6 +74,7 @@ bool LineReader::read(const char* prompt, std::string& line) {
         }
         return true;
     }
+#endif
     if (interactive_) {
         std::fputs(prompt, out_);
         std::fflush(out_);

@@ -7,7 +7,8 @@
 namespace hw {
 
 /// Reads the console's command lines from `in`. When `in` is a terminal the line can be edited
-/// (arrow keys, Home/End, Ctrl-A/E...) and earlier lines come back with the up arrow (libedit);
+/// (arrow keys, Home/End, Ctrl-A/E...) and earlier lines come back with the up arrow (libedit,
+/// when the build found it);
 /// the prompt goes to `out`. Otherwise (playthroughs and tests read pipes) lines are read as they
 /// come and no prompt is shown. Owned by the console session; one per process at a time.
 class LineReader {
