@@ -10,13 +10,17 @@
 
 #include "car_driver.h"
 #include "command_line_parse.h"
+#include "course_objects.h"
 #include "engine/input/input_service.h"
 #include "engine/ui/ui_service.h"
+#include "heads_up.h"
 #include "interface_view.h"
+#include "mission_grid.h"
 #include "platform/ui/rect_transform.h"
 #include "player_actions.h"
 #include "progress/progress_keys.h"
 #include "progress_summary.h"
+#include "text_map.h"
 
 namespace hw {
 
@@ -30,21 +34,40 @@ struct CommandInfo {
 
 constexpr CommandInfo kCommands[] = {
     {"help", "[COMMAND]", "lists the commands, or tells what one does"},
-    {"look", "", "tells the scene, time scale, coins, shown panels, active buttons and labels"},
+    {"look", "",
+     "tells the scene, time scale, coins, held inputs, the heads-up line, shown panels, active buttons and "
+     "labels"},
+    {"status", "",
+     "tells the heads-up line: position, heading, speed, health, lives, mission, clock, next trigger"},
+    {"map", "[RADIUS]",
+     "draws the scene around the player from above, north up (RADIUS 10..2000 m, default 100)"},
+    {"missions", "", "tells the mission grid and the parking levels as the progress store holds them"},
     {"click", "PATH-OR-LABEL", "clicks the active, interactable button with that path or exact label"},
-    {"hold", "INPUT SECONDS [VALUE]",
-     "holds a key (W, Space, LeftShift...), axis:NAME at VALUE (-1..1, default 1), button:NAME or mouse:0..2 "
-     "while the game plays"},
-    {"wait", "SECONDS", "plays that long"},
+    {"hold", "INPUTS SECONDS [VALUE]",
+     "holds inputs joined by + (W+D, axis:Vertical=0.5+Space) while the game plays that long (0..3600 s): "
+     "keys (W, Space, LeftShift...), axis:NAME[=VALUE] (-1..1, default 1), button:NAME, mouse:0..2"},
+    {"press", "INPUTS", "holds inputs joined by + from now on, across commands, until released"},
+    {"release", "INPUTS|all", "lets go of pressed inputs"},
+    {"wait", "SECONDS", "plays that long (0..3600 s)"},
     {"wait-until", "CONDITION [--timeout SECONDS]",
      "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or course "
      "open|done (a mission trigger is left / none is) (timeout "
-     "120 s)"},
+     "120 s, at most 3600)"},
     {"drive", "PATH [--timeout SECONDS]",
      "the autopilot drives the player's car to the object until it is reached, switched off or removed"},
     {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
      "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
      "passed, or none is left"},
+    {"tap", "X Y | PATH",
+     "a finger down and up at a screen point (pixels, origin bottom-left) or on an object"},
+    {"drag", "X1 Y1 X2 Y2 SECONDS [--fingers N]",
+     "fingers (1..5) land, slide from one point to the other, lift"},
+    {"pinch", "X Y FROM TO SECONDS", "two fingers around a point spread from FROM to TO pixels apart"},
+    {"mouse", "X Y", "puts the pointer at a screen point"},
+    {"mouse-drag", "BUTTON X1 Y1 X2 Y2 SECONDS",
+     "holds mouse button 0..2 (or left, right, middle) and moves"},
+    {"wheel", "NOTCHES", "turns the mouse wheel (-100..100, positive away from the player)"},
+    {"slide", "PATH VALUE", "sets the slider at PATH to VALUE, within its range"},
     {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
     {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
     {"say", "TEXT", "adds a narration line"},
@@ -52,10 +75,6 @@ constexpr CommandInfo kCommands[] = {
     {"save", "FILE", "writes the transcript so far to FILE"},
     {"quit", "", "ends the session"},
 };
-
-/// Script classes whose objects make up a mission's trail, in the order a mission meets them.
-constexpr std::string_view kCourseScripts[] = {"checpointstart", "checpoint", "finishing",
-                                               "finishingparking"};
 
 const CommandInfo* find_command(std::string_view name) {
     for (const CommandInfo& info : kCommands)
@@ -77,11 +96,13 @@ std::string expected(const CommandInfo& info, const std::vector<std::string>& wo
 }
 
 std::optional<double> parse_seconds(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < 0.0) return std::nullopt;
-    return value;
+    return parse_number_in(text, 0.0, kLongestCommandSeconds);
+}
+
+std::string seconds_error(std::string_view command, std::string_view what, const std::string& text) {
+    return std::string(command) + ": " + std::string(what) + " must be a number" +
+           (what == "SECONDS" ? std::string() : std::string(" of seconds")) + " from 0 to " +
+           format_number(kLongestCommandSeconds) + ", got \"" + text + "\"";
 }
 
 std::optional<std::int32_t> parse_int(const std::string& text) {
@@ -106,35 +127,8 @@ std::string parse_options(const CommandInfo& info, const std::vector<std::string
         out[option] = words[i + 1];
     }
     if (auto timeout = out.find("--timeout"); timeout != out.end() && !parse_seconds(timeout->second))
-        return std::string(info.name) + ": --timeout must be a number of seconds >= 0, got \"" +
-               timeout->second + "\"";
+        return seconds_error(info.name, "--timeout", timeout->second);
     return "";
-}
-
-const InputSettings& input_settings(const World& world) {
-    static const InputSettings defaults = InputSettings::defaults();
-    const InputService* input = input_service(world);
-    return input ? input->settings() : defaults;
-}
-
-bool is_course_object(const GameObject& object) {
-    for (const Script* script : object.get_components<Script>())
-        for (std::string_view name : kCourseScripts)
-            if (script->script_type().name == name) return true;
-    return false;
-}
-
-void collect_course(GameObject& object, std::vector<GameObject*>& out) {
-    if (!object.active_in_hierarchy() || object.removal_pending()) return;
-    if (is_course_object(object)) out.push_back(&object);
-    for (GameObject* child : object.children())
-        if (child) collect_course(*child, out);
-}
-
-float ground_distance(Vector3 a, Vector3 b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 bool gone(const ObjectRef& target) {
@@ -162,6 +156,20 @@ Button* covering_button(const UiService& ui, const Button& button) {
 
 }  // namespace
 
+std::string_view command_usage(std::string_view name) {
+    const CommandInfo* info = find_command(name);
+    return info ? info->usage : std::string_view();
+}
+
+std::optional<double> parse_number_in(const std::string& text, double lowest, double highest) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<Condition> parse_condition(const std::vector<std::string>& words, std::size_t at,
                                          std::string& error) {
     static constexpr std::string_view kKinds =
@@ -184,7 +192,8 @@ std::optional<Condition> parse_condition(const std::vector<std::string>& words, 
         condition.kind = Condition::Kind::kCoinsAtLeast;
         std::optional<std::int32_t> coins = parse_int(condition.argument);
         if (!coins) {
-            error = "coins-at-least needs a whole number, got \"" + condition.argument + "\"";
+            error = "coins-at-least needs a whole number from -2147483648 to 2147483647, got \"" +
+                    condition.argument + "\"";
             return std::nullopt;
         }
         condition.coins = *coins;
@@ -211,12 +220,8 @@ bool condition_holds(const Condition& condition, World& world) {
             return world.find(condition.argument) == nullptr;
         case Condition::Kind::kCoinsAtLeast:
             return progress::coins(world.prefs()) >= condition.coins;
-        case Condition::Kind::kCourse: {
-            std::vector<GameObject*> course;
-            for (GameObject* root : world.scene_roots())
-                if (root) collect_course(*root, course);
-            return course.empty() == (condition.argument == "done");
-        }
+        case Condition::Kind::kCourse:
+            return active_course(world).empty() == (condition.argument == "done");
     }
     return false;
 }
@@ -264,31 +269,23 @@ std::string Console::check(const std::vector<std::string>& words) const {
         if (count == 1 && !find_command(words[1])) return "help: unknown command \"" + words[1] + "\"";
         return "";
     }
-    if (name == "look" || name == "store" || name == "quit") return count == 0 ? "" : expected(*info, words);
+    if (name == "look" || name == "status" || name == "missions" || name == "store" || name == "quit")
+        return count == 0 ? "" : expected(*info, words);
+    if (name == "map") {
+        if (count > 1) return expected(*info, words);
+        if (count == 1 && !parse_number_in(words[1], kMapMinRadius, kMapMaxRadius))
+            return "map: RADIUS must be a number of metres from " + format_number(kMapMinRadius) + " to " +
+                   format_number(kMapMaxRadius) + ", got \"" + words[1] + "\"";
+        return "";
+    }
     if (name == "click" || name == "save") return count == 1 ? "" : expected(*info, words);
     if (name == "say") return count >= 1 ? "" : expected(*info, words);
     if (name == "wait") {
         if (count != 1) return expected(*info, words);
-        if (!parse_seconds(words[1])) return "wait: SECONDS must be a number >= 0, got \"" + words[1] + "\"";
+        if (!parse_seconds(words[1])) return seconds_error("wait", "SECONDS", words[1]);
         return "";
     }
-    if (name == "hold") {
-        if (count < 2 || count > 3) return expected(*info, words);
-        std::string error;
-        std::optional<HeldInput> input = parse_held_input(words[1], input_settings(world_), error);
-        if (!input) return "hold: " + error;
-        if (!parse_seconds(words[2])) return "hold: SECONDS must be a number >= 0, got \"" + words[2] + "\"";
-        if (count == 3) {
-            if (input->kind != HeldInput::Kind::kAxis)
-                return "hold: VALUE is only for axes, got \"" + words[3] + "\"";
-            char* end = nullptr;
-            const double value = std::strtod(words[3].c_str(), &end);
-            if (words[3].empty() || end != words[3].c_str() + words[3].size() ||
-                !(value >= -1.0 && value <= 1.0))
-                return "hold: VALUE must be a number from -1 to 1, got \"" + words[3] + "\"";
-        }
-        return "";
-    }
+    if (std::string input_problem = check_input_command(words); input_problem != "-") return input_problem;
     if (name == "wait-until") {
         std::string error;
         if (!parse_condition(words, 1, error)) return "wait-until: " + error;
@@ -302,8 +299,8 @@ std::string Console::check(const std::vector<std::string>& words) const {
         std::string error = parse_options(*info, words, 1, {"--until", "--legs", "--timeout"}, options);
         if (error.empty() && options.count("--legs")) {
             const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
-            if (!legs || *legs < 1)
-                error = "drive-course: --legs needs a whole number of at least 1, got \"" +
+            if (!legs || *legs < 1 || *legs > 1000)
+                error = "drive-course: --legs needs a whole number from 1 to 1000, got \"" +
                         options["--legs"] + "\"";
         }
         return error;
@@ -333,9 +330,16 @@ CommandResult Console::run(const std::vector<std::string>& words) {
         }
         return {};
     }
-    if (name == "look") return run_look();
+    if (name == "look") return run_look(true);
+    if (name == "status") return run_look(false);
+    if (name == "map") return run_map(words);
+    if (name == "missions") {
+        for (const std::string& line : mission_grid_lines(world_))
+            transcript_.line(line);
+        return {};
+    }
     if (name == "click") return run_click(words[1]);
-    if (name == "hold") return run_hold(words);
+    if (CommandResult result = run_input_command(words); !(result.ok && result.error == "-")) return result;
     if (name == "wait") {
         if (play(*parse_seconds(words[1]), [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
         return {};
@@ -365,6 +369,19 @@ CommandResult Console::run(const std::vector<std::string>& words) {
     return {false, false, "unknown command \"" + name + "\""};
 }
 
+bool Console::step_frame(const std::function<void()>& before) {
+    if (world_.quit_requested()) return false;
+    if (before) before();
+    pacer_.wait();
+    world_.step(options_.frame);
+    ++frames_played_;
+    return !world_.quit_requested();
+}
+
+void Console::let_go() {
+    if (InputService* input = input_service(world_)) hands_.release_all(*input);
+}
+
 Console::PlayEnd Console::play(double seconds, const std::function<bool()>& done,
                                const std::function<void()>& before_frame) {
     const auto limit = static_cast<std::uint64_t>(std::llround(seconds / options_.frame));
@@ -383,12 +400,22 @@ CommandResult Console::ended_by_quit() const {
     return {true, true, ""};
 }
 
-CommandResult Console::run_look() {
+CommandResult Console::run_look(bool everything) {
     if (narrator_) narrator_->catch_up(world_);
-    transcript_.line("   scene \"" + world_.scene_name() + "\" (build index " +
-                     std::to_string(world_.scene_index()) + "), time scale " +
-                     format_number(world_.time_scale()) + ", coins " +
-                     std::to_string(progress::coins(world_.prefs())));
+    if (everything) {
+        transcript_.line("   scene \"" + world_.scene_name() + "\" (build index " +
+                         std::to_string(world_.scene_index()) + "), time scale " +
+                         format_number(world_.time_scale()) + ", coins " +
+                         std::to_string(progress::coins(world_.prefs())));
+        if (!hands_.empty()) transcript_.line("   holding " + hands_.describe());
+    }
+    if (std::optional<HeadsUp> heads_up = read_heads_up(world_)) {
+        for (const std::string& line : heads_up_lines(*heads_up))
+            transcript_.line(line);
+    } else if (!everything) {
+        transcript_.line("   no player car or character in \"" + world_.scene_name() + "\"");
+    }
+    if (!everything) return {};
     for (const std::string& path : visible_panels(world_))
         transcript_.line("   panel " + path);
     for (const ButtonView& button : active_buttons(world_))
@@ -396,6 +423,17 @@ CommandResult Console::run_look() {
                          (button.interactable ? "" : " (not interactable)"));
     for (const LabelView& label : visible_labels(world_))
         transcript_.line("   label " + label.path + " \"" + label.text + "\"");
+    return {};
+}
+
+CommandResult Console::run_map(const std::vector<std::string>& words) {
+    const float radius = words.size() > 1
+                             ? static_cast<float>(*parse_number_in(words[1], kMapMinRadius, kMapMaxRadius))
+                             : 100.0f;
+    GameObject* player = player_object(world_);
+    if (!player) transcript_.line("   no player in the scene: the map is centred on the origin");
+    for (const std::string& line : text_map(world_, player ? player->position() : Vector3{}, radius))
+        transcript_.line(line);
     return {};
 }
 
@@ -419,20 +457,6 @@ CommandResult Console::run_click(const std::string& target) {
     }
     if (!chosen->click()) return {false, false, "click: button \"" + target + "\" did not fire"};
     if (play(options_.frame, [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
-    return {};
-}
-
-CommandResult Console::run_hold(const std::vector<std::string>& words) {
-    InputService* input = input_service(world_);
-    if (!input) return {false, false, "hold: the game has no input service"};
-    std::string error;
-    const HeldInput held = *parse_held_input(words[1], input->settings(), error);
-    const double seconds = *parse_seconds(words[2]);
-    const float value = words.size() > 3 ? std::strtof(words[3].c_str(), nullptr) : 1.0f;
-    press_input(*input, held, value);
-    const PlayEnd end = play(seconds, [] { return false; });
-    release_input(*input, held);
-    if (end == PlayEnd::kQuit) return ended_by_quit();
     return {};
 }
 
@@ -466,7 +490,9 @@ CommandResult Console::run_conditional(const std::vector<std::string>& words) {
 
 GameObject* Console::player_car() const {
     for (GameObject* candidate : world_.find_all_with_tag("Player"))
-        if (candidate && !candidate->removal_pending() && is_drivable_car(*candidate)) return candidate;
+        if (candidate && !candidate->removal_pending() && candidate->active_in_hierarchy() &&
+            is_drivable_car(*candidate))
+            return candidate;
     return nullptr;
 }
 
@@ -493,6 +519,7 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
     const double started = played_seconds();
     const PlayEnd end = play(timeout, reached, steer);
     driver.let_go();
+    hands_.restore(*input);
     if (end == PlayEnd::kQuit) return ended_by_quit();
     if (end == PlayEnd::kTimeout)
         return {false, false,
@@ -519,20 +546,7 @@ CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     bool course_over = false;
     const auto next_target = [&]() -> GameObject* {
         GameObject* car = player_car();
-        if (!car) return nullptr;
-        std::vector<GameObject*> course;
-        for (GameObject* root : world_.scene_roots())
-            if (root) collect_course(*root, course);
-        GameObject* nearest = nullptr;
-        float best = std::numeric_limits<float>::infinity();
-        for (GameObject* object : course) {
-            const float distance = ground_distance(car->position(), object->position());
-            if (distance < best) {
-                best = distance;
-                nearest = object;
-            }
-        }
-        return nearest;
+        return car ? nearest_course_object(world_, car->position()) : nullptr;
     };
     const auto finished = [&] {
         if (!until.empty() && world_.find(until) != nullptr) return true;
@@ -565,6 +579,7 @@ CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     };
     const PlayEnd end = play(timeout, finished, steer);
     driver.let_go();
+    hands_.restore(*input);
     if (end == PlayEnd::kQuit) return ended_by_quit();
     if (end == PlayEnd::kTimeout)
         return {false, false,

@@ -8,12 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "held_inputs.h"
 #include "narrator.h"
 #include "platform/world.h"
 #include "realtime_pacer.h"
 #include "transcript.h"
 
 namespace hw {
+
+/// Longest a command may play, seconds of real play (wait, hold, --timeout).
+inline constexpr double kLongestCommandSeconds = 3600.0;
+/// Longest a gesture (drag, pinch, mouse-drag) may take, seconds.
+inline constexpr double kLongestGestureSeconds = 60.0;
+/// Most fingers a drag may use.
+inline constexpr int kMostFingers = 5;
+/// Most wheel notches one `wheel` may turn, either way.
+inline constexpr double kMostWheelNotches = 100.0;
+
+/// A number read from a command, or why not: "SECONDS must be a number from 0 to 3600".
+std::optional<double> parse_number_in(const std::string& text, double lowest, double highest);
+
+/// The arguments a console command takes as `help` writes them ("INPUTS SECONDS [VALUE]"); "" for
+/// none or an unknown command.
+std::string_view command_usage(std::string_view name);
 
 /// How the console plays.
 struct ConsoleOptions {
@@ -63,6 +80,8 @@ public:
     /// Checks one command given as words: "" when it would run, else why not.
     std::string check(const std::vector<std::string>& words) const;
 
+    /// Lets go of every input the console holds (the session is ending).
+    void let_go();
     /// Lets `look` tell pending narration first; the narrator must outlive the console.
     void set_narrator(Narrator* narrator) { narrator_ = narrator; }
     /// Real seconds played through this console so far.
@@ -76,9 +95,28 @@ private:
     PlayEnd play(double seconds, const std::function<bool()>& done,
                  const std::function<void()>& before_frame = {});
     CommandResult ended_by_quit() const;
-    CommandResult run_look();
+    /// Plays one frame, after `before` queued its input; false when the game asked to quit.
+    bool step_frame(const std::function<void()>& before = {});
+    std::string check_input_command(const std::vector<std::string>& words) const;
+    CommandResult run_input_command(const std::vector<std::string>& words);
+    CommandResult run_look(bool everything);
+    CommandResult run_map(const std::vector<std::string>& words);
     CommandResult run_click(const std::string& target);
     CommandResult run_hold(const std::vector<std::string>& words);
+    CommandResult run_press(const std::vector<std::string>& words);
+    CommandResult run_release(const std::vector<std::string>& words);
+    CommandResult run_tap(const std::vector<std::string>& words);
+    CommandResult run_drag(const std::vector<std::string>& words);
+    CommandResult run_pinch(const std::vector<std::string>& words);
+    CommandResult run_mouse(const std::vector<std::string>& words);
+    CommandResult run_mouse_drag(const std::vector<std::string>& words);
+    CommandResult run_wheel(const std::vector<std::string>& words);
+    CommandResult run_slide(const std::vector<std::string>& words);
+    /// The screen the commands' points are on: the main camera's, else the input settings'.
+    Vector2 screen_size() const;
+    /// Where a tap on PATH lands: the middle of its interface rectangle, or its place on the main
+    /// camera's screen; nothing (with `error` set) when it has neither or is off the screen.
+    std::optional<Vector2> screen_point_of(const std::string& path, std::string& error) const;
     CommandResult run_wait_until(const std::vector<std::string>& words);
     CommandResult run_drive(const std::vector<std::string>& words);
     CommandResult run_drive_course(const std::vector<std::string>& words);
@@ -91,6 +129,7 @@ private:
     RealtimePacer pacer_;
     Narrator* narrator_ = nullptr;
     std::uint64_t frames_played_ = 0;
+    Hands hands_;
 };
 
 }  // namespace hw

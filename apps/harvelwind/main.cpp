@@ -1,7 +1,10 @@
 // harvelwind: plays the game headless and offers the developer commands.
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,9 +16,11 @@
 #include "engine/scene/scene_commands.h"
 #include "engine/settings/settings.h"
 #include "game_scripts.h"
+#include "interface_view.h"
 #include "platform/world.h"
 #include "play_session.h"
 #include "prefs_command.h"
+#include "transcript.h"
 
 namespace {
 
@@ -41,6 +46,41 @@ std::unique_ptr<hw::World> tool_world(const std::string& content) {
     return world;
 }
 
+/// Exit status of every command-line mistake (an unknown or malformed option, a value out of range).
+constexpr int kUsageStatus = 2;
+
+/// A check that the option's text is a number from `lowest` to `highest`; the message names the
+/// range and repeats the text as written (never a long expansion of the number).
+CLI::Validator number_in(double lowest, double highest, const std::string& unit) {
+    const std::string range =
+        "a number of " + unit + " from " + hw::format_number(lowest) + " to " + hw::format_number(highest);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) ||
+                value < lowest || value > highest)
+                return "must be " + range + ", got \"" + hw::escape_control(text) + "\"";
+            return "";
+        },
+        range);
+}
+
+/// A check that the option's text is a whole number from 0 to 2^64 - 1, written in decimal digits.
+CLI::Validator seed_number() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const std::string expected = "must be a whole number from 0 to 18446744073709551615";
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+                return expected + ", got \"" + hw::escape_control(text) + "\"";
+            errno = 0;
+            std::strtoull(text.c_str(), nullptr, 10);
+            if (errno == ERANGE) return expected + ", got \"" + hw::escape_control(text) + "\"";
+            return "";
+        },
+        "0..18446744073709551615");
+}
+
 /// Declares the options of `harvelwind play` on `play_command`, filling `options`.
 void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uint64_t& seed) {
     play_command.add_option("--prefs", options.prefs_path,
@@ -49,10 +89,13 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
                           "play on an empty progress store that is removed afterwards");
     play_command.add_option("--scene", options.scene,
                             "scene of the build list to start in (default: the first)");
-    play_command.add_option("--frame", options.frame, "seconds of real time per frame (default 1/60)")
-        ->check(CLI::PositiveNumber);
-    play_command.add_option("--seed", seed,
-                            "seed of the simulated ad network (default: the settings file's)");
+    play_command
+        .add_option("--frame", options.frame, "seconds of real time per frame, 0.001 to 1 (default 1/60)")
+        ->check(number_in(0.001, 1.0, "seconds"));
+    play_command
+        .add_option("--seed", seed,
+                    "seed of the simulated ad network, 0 to 2^64-1 (default: the settings file's)")
+        ->check(seed_number());
     play_command.add_flag("--realtime", options.realtime, "pace frames to the wall clock");
     play_command.add_flag("--console", options.console,
                           "read console commands from standard input instead of the playthrough");
@@ -60,14 +103,18 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
         .add_option("--input", options.input_file, "play an input timeline instead of the playthrough")
         ->check(CLI::ExistingFile);
     play_command
-        .add_option("--seconds", options.seconds, "with --input: seconds played after the timeline ends")
-        ->check(CLI::NonNegativeNumber);
+        .add_option("--seconds", options.seconds,
+                    "with --input: seconds played after the timeline ends, 0 to 3600 (default 6)")
+        ->check(number_in(0.0, 3600.0, "seconds"));
     play_command
         .add_option("--playthrough", options.playthrough,
                     "a playthrough folder or file (default: the content folder's playthrough)")
         ->check(CLI::ExistingPath);
     play_command.add_flag("--trace", options.trace, "trace every progress store write");
     play_command.add_flag("--quiet", options.quiet, "print only the progress summary and failures");
+    play_command.add_flag(
+        "--ads-log", options.ads_log,
+        "print the simulated ad network's own \"ads:\" lines (always kept in the transcript)");
     play_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
     play_command.add_option("--content", options.content_dir, "the bundled content folder")
         ->check(CLI::ExistingDirectory);
@@ -100,7 +147,7 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return app.exit(error) == 0 ? 0 : kUsageStatus;
     }
     const hw::LayerNames layers;
     if (check_command->parsed()) {

@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "engine/settings/settings.h"
 #include "game_scripts.h"
 #include "interface_view.h"
+#include "line_reader.h"
 #include "narrator.h"
 #include "player_actions.h"
 #include "playthrough.h"
@@ -34,24 +38,65 @@ namespace {
 /// Longest an input timeline may play before the session gives up on it, seconds.
 constexpr double kTimelineLimitSeconds = 3600.0;
 
-/// The temporary folder of a --fresh store; removed when the session ends (after the world and
-/// its store are gone, since it is made before them).
+/// Files the signal handler removes: the --fresh store's database and its journals, then its
+/// folder. A signal handler can only reach plain memory set up beforehand, so this one table is
+/// the process's; it holds paths only while a --fresh session runs.
+struct FreshCleanup {
+    static constexpr int kFiles = 5;
+    static constexpr std::size_t kLength = 256;
+    char paths[kFiles][kLength] = {};
+    volatile std::sig_atomic_t armed = 0;
+};
+FreshCleanup g_fresh_cleanup;
+
+extern "C" void remove_fresh_store_and_die(int signal_number) {
+    if (g_fresh_cleanup.armed) {
+        for (int i = 0; i + 1 < FreshCleanup::kFiles; ++i)
+            if (g_fresh_cleanup.paths[i][0]) unlink(g_fresh_cleanup.paths[i]);
+        rmdir(g_fresh_cleanup.paths[FreshCleanup::kFiles - 1]);
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+/// The temporary folder of a --fresh store, in $TMPDIR (else /tmp); removed when the session ends
+/// (after the world and its store are gone, since it is made before them), or when SIGINT or
+/// SIGTERM ends the process.
 class FreshStoreFolder {
 public:
     FreshStoreFolder() {
-        char pattern[] = "/tmp/harvelwind-fresh-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) path_ = made;
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/harvelwind-fresh-XXXXXX";
+        if (const char* made = mkdtemp(pattern.data())) path_ = made;
+        if (path_.empty() || path_.string().size() + 32 >= FreshCleanup::kLength) return;
+        const std::string store = (path_ / "progress.db").string();
+        const std::string files[FreshCleanup::kFiles] = {store, store + "-wal", store + "-shm",
+                                                         store + "-journal", path_.string()};
+        for (int i = 0; i < FreshCleanup::kFiles; ++i)
+            std::strncpy(g_fresh_cleanup.paths[i], files[i].c_str(), FreshCleanup::kLength - 1);
+        g_fresh_cleanup.armed = 1;
+        previous_interrupt_ = std::signal(SIGINT, remove_fresh_store_and_die);
+        previous_terminate_ = std::signal(SIGTERM, remove_fresh_store_and_die);
+        handlers_set_ = true;
     }
     FreshStoreFolder(const FreshStoreFolder&) = delete;
     FreshStoreFolder& operator=(const FreshStoreFolder&) = delete;
     ~FreshStoreFolder() {
         std::error_code ignored;
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        if (!handlers_set_) return;
+        g_fresh_cleanup.armed = 0;
+        std::signal(SIGINT, previous_interrupt_);
+        std::signal(SIGTERM, previous_terminate_);
     }
     const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
+    bool handlers_set_ = false;
+    void (*previous_interrupt_)(int) = SIG_DFL;
+    void (*previous_terminate_)(int) = SIG_DFL;
 };
 
 std::unique_ptr<PreferenceStore> open_store(const PlayOptions& options, const FreshStoreFolder* fresh,
@@ -63,6 +108,13 @@ std::unique_ptr<PreferenceStore> open_store(const PlayOptions& options, const Fr
     const std::filesystem::path path =
         options.prefs_path.empty() ? default_store_path() : std::filesystem::path(options.prefs_path);
     return open_preference_store(path, log);
+}
+
+std::string build_list_text(const World& world) {
+    std::string names;
+    for (const std::string& name : world.build_list())
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return names;
 }
 
 void add_scene_files(World& world, const std::string& content_dir) {
@@ -101,20 +153,25 @@ int play_timeline(World& world, const PlayOptions& options) {
 }
 
 int play_console(Console& console, Transcript& transcript) {
-    const bool terminal = isatty(STDIN_FILENO) != 0;
+    LineReader reader(stdin, stdout);
+    int status = kPlayedThrough;
     std::string line;
-    for (;;) {
-        if (terminal) {
-            std::fputs("> ", stdout);
-            std::fflush(stdout);
-        }
-        if (!std::getline(std::cin, line)) break;
+    while (reader.read("> ", line)) {
         CommandResult result = console.run_line(line);
-        if (!result.ok) transcript.line(result.error);
+        if (!result.ok) {
+            transcript.alert(result.error);
+            status = kCommandFailed;
+        }
         if (result.quit) break;
     }
-    if (terminal) std::fputc('\n', stdout);
-    return 0;
+    if (reader.interactive()) std::fputc('\n', stdout);
+    return status;
+}
+
+/// True when `store` is the memory stand-in open_preference_store gives for a file it cannot use.
+bool store_unusable(const PreferenceStore& store, const PlayOptions& options, const FreshStoreFolder* fresh) {
+    if (!dynamic_cast<const MemoryPreferenceStore*>(&store)) return false;
+    return !(fresh && fresh->path().empty()) || !options.fresh;
 }
 
 }  // namespace
@@ -135,8 +192,9 @@ int run_play(const PlayOptions& options) {
         return 2;
     }
     if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
-    const bool console_mode = options.console;
     const bool timeline_mode = !options.input_file.empty();
+    const bool console_mode =
+        options.console || (!options.scene.empty() && options.playthrough.empty() && !timeline_mode);
     if (console_mode && timeline_mode) {
         std::fprintf(stderr, "play: --console and --input cannot be used together\n");
         return 2;
@@ -155,16 +213,27 @@ int run_play(const PlayOptions& options) {
 
     Transcript transcript(stdout);
     transcript.set_muted(options.quiet);
+    TranscriptLogSink::Options sink_options;
+    sink_options.print_ads = options.ads_log;
+    if (options.trace && options.quiet)
+        sink_options.trace = [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+    else if (options.trace)
+        sink_options.trace = [&transcript](std::string_view line) { transcript.line(line); };
     Log boot_log;
-    boot_log.add_sink(std::make_shared<TranscriptLogSink>(transcript));
+    boot_log.add_sink(std::make_shared<TranscriptLogSink>(transcript, sink_options));
     std::unique_ptr<FreshStoreFolder> fresh;
     if (options.fresh) fresh = std::make_unique<FreshStoreFolder>();
     std::unique_ptr<PreferenceStore> store = open_store(options, fresh.get(), boot_log);
+    const bool unusable_store = store_unusable(*store, options, fresh.get());
 
     int status = 0;
     {
         World world(settings.settings.time, std::move(store));
-        world.log().add_sink(std::make_shared<TranscriptLogSink>(transcript));
+        world.log().add_sink(std::make_shared<TranscriptLogSink>(transcript, sink_options));
         world.set_build_list(settings.settings.build_list);
         install_services(world, settings.settings);
         register_game_scripts(world.scripts());
@@ -181,11 +250,10 @@ int run_play(const PlayOptions& options) {
             world.load_scene(options.scene);
         world.step(0.0f);
         if (world.scene_index() < 0) {
-            transcript.set_muted(false);
-            transcript.line("play: the start scene \"" +
-                            (options.scene.empty() ? std::string("#0") : options.scene) +
-                            "\" could not be loaded");
-            return 2;
+            transcript.alert(
+                "play: the start scene \"" + (options.scene.empty() ? std::string("#0") : options.scene) +
+                "\" could not be loaded (one of the build list: " + build_list_text(world) + ")");
+            return kCouldNotStart;
         }
 
         ConsoleOptions console_options;
@@ -200,11 +268,17 @@ int run_play(const PlayOptions& options) {
         else if (console_mode)
             status = play_console(console, transcript);
         else
-            status = run_playthrough(console, playthrough, failure) ? 0 : 1;
+            status = run_playthrough(console, playthrough, failure) ? kPlayedThrough : kCommandFailed;
+        console.let_go();
         narrator.catch_up(world);
         transcript.set_muted(false);
-        if (status == 2) return status;
+        if (status == kCouldNotStart) return status;
         if (!failure.empty()) transcript.line(failure);
+        if (unusable_store) {
+            transcript.line(
+                "play: the progress store could not be used; this run played on memory and saved nothing");
+            if (status == kPlayedThrough) status = kStoreUnusable;
+        }
         transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +
                         std::to_string(world.frame_count()) + " frames, ending in \"" + world.scene_name() +
                         "\"");

@@ -24,11 +24,22 @@ struct PlayOptions {
     std::string playthrough;            ///< folder or file of commands ("": content/playthrough)
     bool trace = false;                 ///< trace store writes and scene events
     bool quiet = false;                 ///< print only the summary (and failures)
+    bool ads_log = false;               ///< print the simulated ad network's own "ads:" lines
 };
 
-/// Plays one session as `options` say; stdout gets the transcript and the summary. Returns the
-/// exit status: 0 played through, 1 a command failed, 2 the session could not start (bad
-/// settings, options, timeline or start scene).
+/// Exit statuses of `harvelwind play`.
+inline constexpr int kPlayedThrough = 0;
+inline constexpr int kCommandFailed = 1;
+inline constexpr int kCouldNotStart = 2;
+inline constexpr int kStoreUnusable = 3;
+
+/// Plays one session as `options` say; stdout gets the transcript and the summary. With
+/// `--scene` and neither a playthrough nor a timeline, the console opens in that scene. Returns
+/// the exit status: kPlayedThrough, kCommandFailed (a playthrough or console command failed),
+/// kCouldNotStart (bad settings, options, timeline or start scene) or kStoreUnusable (the
+/// progress store could not be used: the game played on memory and saved nothing). Failures are
+/// printed under --quiet too. SIGINT and SIGTERM during --fresh remove the temporary store before
+/// the process ends by the signal.
 int run_play(const PlayOptions& options);
 
 }  // namespace hw

@@ -156,7 +156,7 @@ int prefs_cli(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err);
+        return app.exit(error, out, err) == 0 ? 0 : 2;
     }
     return run_prefs_command(options, out, err);
 }

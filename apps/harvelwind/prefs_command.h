@@ -30,7 +30,7 @@ CLI::App* add_prefs_command(CLI::App& app, PrefsOptions& options);
 int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostream& err);
 
 /// Parses `args` (what follows `harvelwind prefs`) and runs it; bad arguments print the usage
-/// error to `err` and return CLI11's exit status. For tests and tools.
+/// error to `err` and return 2, the exit status of every usage mistake. For tests and tools.
 int prefs_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace hw

@@ -6,12 +6,43 @@
 
 namespace hw {
 
-void Transcript::line(std::string_view text) {
-    lines_.emplace_back(text);
+std::string escape_control(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
+void Transcript::line(std::string_view raw) {
+    const std::string text = escape_control(raw);
+    lines_.push_back(text);
     if (muted_ || !stream_) return;
     std::fwrite(text.data(), 1, text.size(), stream_);
     std::fputc('\n', stream_);
     std::fflush(stream_);
+}
+
+void Transcript::alert(std::string_view raw) {
+    const bool muted = muted_;
+    muted_ = false;
+    line(raw);
+    muted_ = muted;
 }
 
 bool Transcript::save(const std::filesystem::path& path, std::string& error) const {
@@ -31,15 +62,24 @@ bool Transcript::save(const std::filesystem::path& path, std::string& error) con
 }
 
 void TranscriptLogSink::write(LogLevel level, std::string_view text) {
+    static constexpr std::string_view kAdsPrefix = "ads: ";
     if (level == LogLevel::kInfo) {
-        transcript_.line(text);
+        if (text.substr(0, kAdsPrefix.size()) != kAdsPrefix || options_.print_ads) {
+            transcript_.line(text);
+            return;
+        }
+        transcript_.record(text);
+        if (options_.trace) options_.trace("trace: " + escape_control(text));
         return;
     }
     std::string decorated = "[";
     decorated += log_level_name(level);
     decorated += "] ";
     decorated += text;
-    transcript_.line(decorated);
+    if (level == LogLevel::kError)
+        transcript_.alert(decorated);
+    else
+        transcript_.line(decorated);
 }
 
 }  // namespace hw

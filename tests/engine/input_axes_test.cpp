@@ -33,6 +33,11 @@ struct AxisCase {
     float time_scale = 1.0f;
 };
 
+/// Shows the case by its name in test listings (never its bytes).
+void PrintTo(const AxisCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class InputKeyAxes : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(InputKeyAxes, ValueFrameByFrame) {

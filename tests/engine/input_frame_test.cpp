@@ -71,6 +71,11 @@ struct ButtonCase {
     std::vector<ButtonFrame> frames;
 };
 
+/// Shows the case by its name in test listings (never its bytes).
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string flags_of(const Input& in, const std::string& read) {
     bool held = false, down = false, up = false;
     if (read.rfind("key:", 0) == 0) {
@@ -151,6 +156,11 @@ struct BadRead {
     void (*read)(const Input&);
     const char* warning;
 };
+
+/// Shows the case by its name in test listings (never its bytes).
+void PrintTo(const BadRead& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InputBadReads : public ::testing::TestWithParam<BadRead> {};
 

@@ -39,6 +39,11 @@ struct DueCase {
     std::vector<int> frames;
 };
 
+/// Shows the case by its name in test listings (never its bytes).
+void PrintTo(const DueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class InputTimelineDue : public ::testing::TestWithParam<DueCase> {};
 
 TEST_P(InputTimelineDue, EventAppliesInTheFirstFrameThatReachesIt) {
@@ -148,6 +153,11 @@ struct BadFile {
     std::string text;
     std::vector<std::string> errors;
 };
+
+/// Shows the case by its name in test listings (never its bytes).
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InputTimelineErrors : public ::testing::TestWithParam<BadFile> {};
 

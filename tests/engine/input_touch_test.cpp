@@ -50,6 +50,11 @@ struct TouchCase {
     std::vector<TouchFrame> frames;
 };
 
+/// Shows the case by its name in test listings (never its bytes).
+void PrintTo(const TouchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class InputTouches : public ::testing::TestWithParam<TouchCase> {};
 
 TEST_P(InputTouches, PhasesFrameByFrame) {

@@ -37,6 +37,11 @@ std::string backend_name(const testing::TestParamInfo<Backend>& info) {
     return "Unknown";
 }
 
+/// Shows the backend by its name in test listings.
+void PrintTo(Backend backend, std::ostream* out) {
+    *out << backend_name(testing::TestParamInfo<Backend>(backend, 0));
+}
+
 /// A store of the backend under test; `reopen` simulates a restart for the reopened SQLite case.
 class StoreUnderTest {
 public:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/sqlite_preference_store.h"
 #include "engine/preference_store_test_support.h"
+#include "engine/prefs/sqlite_preference_store.h"
 #include "harvelwind/prefs_command.h"
 
 namespace hw {
@@ -170,7 +170,7 @@ TEST_F(PrefsCommand, BadArgumentsPrintUsage) {
     };
     for (const Case& c : cases) {
         const Outcome r = invoke_raw(c.args);
-        EXPECT_NE(r.status, 0) << c.err_part;
+        EXPECT_EQ(r.status, 2) << c.err_part;
         EXPECT_NE(r.err.find(c.err_part), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("Usage"), std::string::npos) << "the usage comes with the error: " << r.err;
     }

@@ -28,138 +28,12 @@
 #include "platform/world.h"
 #include "progress/progress_keys.h"
 
+#include "console_world.h"
+
 namespace hw {
 namespace {
 
-constexpr const char* kMenuScene = R"({"objects": [
-  {"name": "Canvas", "layer": "UI",
-   "components": [{"class": "RectTransform", "size": [1280, 720], "pivot": [0, 0]}],
-   "children": [
-     {"name": "Menu", "children": [
-       {"name": "Start", "components": [{"class": "Button"}],
-        "children": [{"name": "Label", "components": [{"class": "Text", "text": "Start race"}]}]},
-       {"name": "Locked", "components": [{"class": "Button", "interactable": false},
-                                         {"class": "Text", "text": "Locked"}]}]},
-     {"name": "Finish", "active": false},
-     {"name": "Coins", "components": [{"class": "Text", "text": "0"}]}]},
-  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"class": "BoxCollider", "size": [600, 1, 600]}]},
-  {"template": "Car Hatch", "name": "Car", "position": [0, 0.5, 0]},
-  {"name": "Flag", "position": [0, 0, 40]},
-  {"name": "Gate", "position": [-25, 2, 30],
-   "components": [{"class": "BoxCollider", "is_trigger": true, "size": [10, 4, 10]}],
-   "scripts": [{"class": "Test gate"}]},
-  {"name": "Course", "children": [
-    {"name": "Start", "position": [0, 2, 25],
-     "components": [{"class": "BoxCollider", "is_trigger": true, "size": [10, 4, 2]}],
-     "scripts": [{"class": "checpointstart", "next": "Course/Checkpoint"}]},
-    {"name": "Checkpoint", "active": false, "position": [20, 2, 55],
-     "components": [{"class": "BoxCollider", "is_trigger": true, "size": [10, 4, 2]}],
-     "scripts": [{"class": "checpoint", "next": "Course/Finish"}]},
-    {"name": "Finish", "active": false, "position": [0, 2, 85],
-     "components": [{"class": "BoxCollider", "is_trigger": true, "size": [10, 4, 2]}],
-     "scripts": [{"class": "finishing", "next": "Canvas/Finish"}]}]}
-]})";
-
-constexpr const char* kNextScene = R"({"objects": [
-  {"name": "Canvas", "layer": "UI", "children": [{"name": "Garage"}]}
-]})";
-
-/// A trigger of the test course: when the player's car enters it switches itself off and `next` on.
-template <int Kind>
-class TestGate final : public Script {
-public:
-    ObjectRef next;
-
-    template <class V>
-    void fields(V& v) {
-        v("next", next);
-    }
-    void on_trigger_enter(Collider& other) {
-        if (!other.game_object().root().compare_tag("Player")) return;
-        game_object().set_active(false);
-        if (GameObject* shown = next.get()) shown->set_active(true);
-    }
-};
-
-/// Records what the game's input reads each frame.
-class InputProbe final : public Script {
-public:
-    void update() {
-        const Input* input = world().service<Input>();
-        if (!input) return;
-        key_w = input->get_key(KeyCode::kW);
-        jump = input->get_button("Jump");
-        mouse_right = input->get_mouse_button(1);
-        vertical = input->get_axis("Vertical");
-        if (key_w) ++frames_with_w;
-    }
-    bool key_w = false;
-    bool jump = false;
-    bool mouse_right = false;
-    float vertical = 0.0f;
-    int frames_with_w = 0;
-};
-
-/// The test scenes, over the bundled templates and materials.
-class TestContent final : public ContentFiles {
-public:
-    TestContent() : disk_(std::filesystem::path(HARVELWIND_CONTENT_DIR)) {
-        memory_.put("scenes/console test.json", kMenuScene);
-        memory_.put("scenes/console next.json", kNextScene);
-    }
-    std::optional<std::string> read(const std::string& relative, std::size_t max_bytes,
-                                    std::string& error) const override {
-        if (memory_.exists(relative)) return memory_.read(relative, max_bytes, error);
-        return disk_.read(relative, max_bytes, error);
-    }
-    bool exists(const std::string& relative) const override {
-        return memory_.exists(relative) || disk_.exists(relative);
-    }
-    std::vector<std::string> list(const std::string& folder) const override { return disk_.list(folder); }
-
-private:
-    MemoryContentFiles memory_;
-    DiskContentFiles disk_;
-};
-
-struct ConsoleWorld {
-    ConsoleWorld() : world(TimeSettings{}, std::make_unique<MemoryPreferenceStore>()), transcript(nullptr) {
-        log = std::make_shared<CaptureLogSink>();
-        world.log().add_sink(log);
-        world.set_build_list({"console test", "console next"});
-        Settings settings;
-        settings.build_list = world.build_list();
-        install_services(world, settings, ServiceOptions{true, false});
-        world.scripts().add<TestGate<0>>("Test gate");
-        world.scripts().add<TestGate<1>>("checpointstart");
-        world.scripts().add<TestGate<2>>("checpoint");
-        world.scripts().add<TestGate<3>>("finishing");
-        world.add_scene_source(std::make_shared<FileSceneSource>(std::make_shared<TestContent>()));
-        world.load_scene("console test");
-        world.step(0.0f);
-        EXPECT_EQ(world.scene_name(), "console test") << ::testing::PrintToString(log->texts());
-        auto scope = world.build_scope();
-        probe = &world.create_object("Probe").add_script<InputProbe>();
-    }
-
-    /// Runs `line` and returns its result; the transcript keeps what it said.
-    CommandResult run(const std::string& line) { return console.run_line(line); }
-    /// The transcript lines said since the last call.
-    std::vector<std::string> said() {
-        std::vector<std::string> lines(transcript.lines().begin() + static_cast<long>(seen),
-                                       transcript.lines().end());
-        seen = transcript.lines().size();
-        return lines;
-    }
-    Button& button(const char* path) { return *world.find(path)->get_component<Button>(); }
-
-    World world;
-    std::shared_ptr<CaptureLogSink> log;
-    Transcript transcript;
-    Console console{world, transcript};
-    InputProbe* probe = nullptr;
-    std::size_t seen = 0;
-};
+using namespace console_test;
 
 struct RefusedCase {
     const char* line;
@@ -170,25 +44,55 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
     ConsoleWorld t;
     const std::vector<RefusedCase> cases = {
         {"jump",
-         "unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, drive, drive-course, "
-         "if, unless, say, store, save, quit)"},
+         "unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, release, "
+         "wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, if, "
+         "unless, say, store, save, quit)"},
         {"look now", "look: expected no arguments, got \"look now\""},
         {"help jump", "help: unknown command \"jump\""},
         {"help look click", "help: expected [COMMAND], got \"help look click\""},
         {"click", "click: expected PATH-OR-LABEL, got \"click\""},
         {"click Play now", "click: expected PATH-OR-LABEL, got \"click Play now\""},
-        {"hold W", "hold: expected INPUT SECONDS [VALUE], got \"hold W\""},
-        {"hold W 1 1 1", "hold: expected INPUT SECONDS [VALUE], got \"hold W 1 1 1\""},
+        {"hold W", "hold: expected INPUTS SECONDS [VALUE], got \"hold W\""},
+        {"hold W 1 1 1", "hold: expected INPUTS SECONDS [VALUE], got \"hold W 1 1 1\""},
         {"hold Hme 1",
          "hold: unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
-        {"hold W soon", "hold: SECONDS must be a number >= 0, got \"soon\""},
-        {"hold W -1", "hold: SECONDS must be a number >= 0, got \"-1\""},
-        {"hold W 1 0.5", "hold: VALUE is only for axes, got \"0.5\""},
+        {"hold W soon", "hold: SECONDS must be a number from 0 to 3600, got \"soon\""},
+        {"hold W -1", "hold: SECONDS must be a number from 0 to 3600, got \"-1\""},
+        {"hold W 1 0.5", "hold: VALUE is only for one axis, got \"0.5\""},
         {"hold axis:Vertical 1 2", "hold: VALUE must be a number from -1 to 1, got \"2\""},
         {"hold axis:Vertical 1 nan", "hold: VALUE must be a number from -1 to 1, got \"nan\""},
         {"wait", "wait: expected SECONDS, got \"wait\""},
-        {"wait 1s", "wait: SECONDS must be a number >= 0, got \"1s\""},
-        {"wait inf", "wait: SECONDS must be a number >= 0, got \"inf\""},
+        {"wait 1s", "wait: SECONDS must be a number from 0 to 3600, got \"1s\""},
+        {"wait 1e9", "wait: SECONDS must be a number from 0 to 3600, got \"1e9\""},
+        {"hold W+W 1", "hold: \"W\" is named twice in \"W+W\""},
+        {"hold W+ 1", "hold: empty input in \"W+\" (join inputs with +, as in W+D)"},
+        {"hold W=1 1", "hold: only an axis takes a value, got \"W=1\""},
+        {"hold axis:Vertical=2 1",
+         "hold: the value of axis:Vertical must be a number from -1 to 1, got \"2\""},
+        {"hold W+axis:Vertical 1 0.5", "hold: VALUE is only for one axis, got \"0.5\""},
+        {"press", "press: expected INPUTS, got \"press\""},
+        {"press Hme",
+         "press: unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
+        {"release", "release: expected INPUTS|all, got \"release\""},
+        {"map 5", "map: RADIUS must be a number of metres from 10 to 2000, got \"5\""},
+        {"map 100 200", "map: expected [RADIUS], got \"map 100 200\""},
+        {"missions now", "missions: expected no arguments, got \"missions now\""},
+        {"status now", "status: expected no arguments, got \"status now\""},
+        {"tap 1281 10", "tap: X must be a number of pixels from 0 to 1280, got \"1281\""},
+        {"tap 10 -1", "tap: Y must be a number of pixels from 0 to 720, got \"-1\""},
+        {"tap 1 2 3", "tap: expected X Y | PATH, got \"tap 1 2 3\""},
+        {"drag 0 0 10 10 1 --fingers 6", "drag: --fingers must be a whole number from 1 to 5, got \"6\""},
+        {"drag 0 0 10 10 1 --fingers 1.5", "drag: --fingers must be a whole number from 1 to 5, got \"1.5\""},
+        {"drag 0 0 10 10 61", "drag: SECONDS must be a number from 0 to 60, got \"61\""},
+        {"drag 0 0 10 10", "drag: expected X1 Y1 X2 Y2 SECONDS [--fingers N], got \"drag 0 0 10 10\""},
+        {"pinch 640 360 -1 100 1", "pinch: FROM must be a spread in pixels from 0 to 1468, got \"-1\""},
+        {"mouse-drag 3 0 0 10 10 1", "mouse-drag: BUTTON must be 0, 1, 2, left, right or middle, got \"3\""},
+        {"mouse 640", "mouse: expected X Y, got \"mouse 640\""},
+        {"wheel 0", "wheel: NOTCHES must be a number from -100 to 100 other than 0, got \"0\""},
+        {"wheel 1000", "wheel: NOTCHES must be a number from -100 to 100 other than 0, got \"1000\""},
+        {"slide Canvas", "slide: expected PATH VALUE, got \"slide Canvas\""},
+        {"slide Canvas high", "slide: VALUE must be a number, got \"high\""},
+        {"wait inf", "wait: SECONDS must be a number from 0 to 3600, got \"inf\""},
         {"wait-until",
          "wait-until: expected a condition (scene NAME, active PATH, inactive PATH, coins-at-least N or "
          "course "
@@ -202,11 +106,12 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
          "or "
          "course open|done)"},
         {"wait-until course finished", "wait-until: course needs open or done, got \"finished\""},
-        {"wait-until coins-at-least lots", "wait-until: coins-at-least needs a whole number, got \"lots\""},
+        {"wait-until coins-at-least lots",
+         "wait-until: coins-at-least needs a whole number from -2147483648 to 2147483647, got \"lots\""},
         {"wait-until scene garage --timeout",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --timeout\""},
         {"wait-until scene garage --timeout soon",
-         "wait-until: --timeout must be a number of seconds >= 0, got \"soon\""},
+         "wait-until: --timeout must be a number of seconds from 0 to 3600, got \"soon\""},
         {"wait-until scene garage --until Canvas",
          "wait-until: expected CONDITION [--timeout SECONDS], got \"wait-until scene garage --until "
          "Canvas\""},
@@ -220,13 +125,15 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
          "drive-course: expected [--until PATH] [--legs N] [--timeout SECONDS], got \"drive-course --timeout "
          "5 "
          "--timeout 6\""},
-        {"drive-course --legs 0", "drive-course: --legs needs a whole number of at least 1, got \"0\""},
-        {"drive-course --legs two", "drive-course: --legs needs a whole number of at least 1, got \"two\""},
+        {"drive-course --legs 0", "drive-course: --legs needs a whole number from 1 to 1000, got \"0\""},
+        {"drive-course --legs two", "drive-course: --legs needs a whole number from 1 to 1000, got \"two\""},
         {"if scene garage", "if: expected CONDITION COMMAND ..., got \"if scene garage\""},
         {"if scene garage jump",
-         "if: unknown command \"jump\" (one of help, look, click, hold, wait, wait-until, "
-         "drive, drive-course, if, unless, say, store, save, quit)"},
-        {"unless active Canvas wait soon", "unless: wait: SECONDS must be a number >= 0, got \"soon\""},
+         "if: unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, "
+         "release, wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, "
+         "if, unless, say, store, save, quit)"},
+        {"unless active Canvas wait soon",
+         "unless: wait: SECONDS must be a number from 0 to 3600, got \"soon\""},
         {"unless visible Canvas say hi",
          "unless: unknown condition \"visible\" (scene NAME, active PATH, inactive PATH, coins-at-least N or "
          "course open|done)"},
@@ -285,8 +192,10 @@ TEST(ConsoleCommands, EchoesEachCommandAndTellsHelpOneLinePerCommand) {
     t.run("help");
     const std::vector<std::string> help = t.said();
     ASSERT_EQ(help.size() - 1, Console::help_lines().size());
-    for (const char* name : {"help", "look", "click", "hold", "wait", "wait-until", "drive", "drive-course",
-                             "if", "unless", "say", "store", "save", "quit"})
+    for (const char* name :
+         {"help",  "look",         "status", "map",    "missions",   "click", "hold",  "press", "release",
+          "tap",   "drag",         "pinch",  "mouse",  "mouse-drag", "wheel", "slide", "wait",  "wait-until",
+          "drive", "drive-course", "if",     "unless", "say",        "store", "save",  "quit"})
         EXPECT_EQ(std::count_if(help.begin() + 1, help.end(),
                                 [&](const std::string& line) {
                                     return line.rfind("   " + std::string(name) + " ", 0) == 0;
@@ -307,6 +216,8 @@ TEST(ConsoleCommands, LookTellsSceneTimeCoinsPanelsButtonsAndLabels) {
     EXPECT_EQ(t.said(), (std::vector<std::string>{
                             "> look",
                             "   scene \"console test\" (build index 0), time scale 0.5, coins 250",
+                            "   car Car at (0.0, 0.5, 0.0), heading 0 deg N, 0 km/h",
+                            "   mission Course, clock not running, next Course/Start bearing 0 deg N, 25 m",
                             "   panel Canvas",
                             "   panel Canvas/Menu",
                             "   button Canvas/Menu/Start \"Start race\"",

@@ -1,8 +1,10 @@
 // The narrator on a world built in code: panels shown and hidden (and which objects count as
-// panels), coins, time scale, scene loads and a quit, each told once in order.
+// panels), coins, time scale, scene loads and a quit, each told once in order; and in a small level,
+// the mission triggers taken, coins picked up, hits, and the wanted state.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "harvelwind/interface_view.h"
 #include "harvelwind/narrator.h"
 #include "harvelwind/transcript.h"
+#include "levels/Health.h"
+#include "levels/khon.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -147,6 +152,86 @@ TEST(ConsoleNarrator, TellsCoinsTimeScaleScenesAndQuit) {
     EXPECT_EQ(t.after([&] { t.world.load_scene("other"); }), (Lines{"== scene \"other\"", "   shows Hud"}));
     EXPECT_EQ(t.after([&] { t.world.request_quit(); }), (Lines{"   the game asks to quit"}));
     EXPECT_EQ(t.after([] {}), Lines{});
+}
+
+/// Stands in for a trigger script of the level: only its class name matters to the narrator.
+template <int Kind>
+class NamedMarker final : public Script {
+public:
+    template <class V>
+    void fields(V&) {}
+};
+
+/// A level: the player's car with its health and lives, a course of start, checkpoint and finish,
+/// and a coin.
+struct LevelWorld {
+    LevelWorld() : transcript(nullptr) {
+        world.scripts().add<NamedMarker<0>>("checpointstart");
+        world.scripts().add<NamedMarker<1>>("checpoint");
+        world.scripts().add<NamedMarker<2>>("finishing");
+        world.scripts().add<NamedMarker<3>>("coin");
+        world.set_build_list({"level"});
+        world.add_code_scene("level", [](World& w) {
+            GameObject& car = w.create_object("Car");
+            car.set_tag("Player");
+            car.add_component<Rigidbody>();
+            car.add_script<Health>();
+            car.add_script<khon>();
+            GameObject& course = w.create_object("Course");
+            for (const char* name : {"Start", "Checkpoint", "Finish"})
+                w.create_object(name).set_parent(&course);
+            course.find_child("Start")->add_script<NamedMarker<0>>();
+            course.find_child("Checkpoint")->add_script<NamedMarker<1>>();
+            course.find_child("Finish")->add_script<NamedMarker<2>>();
+            GameObject& coin = w.create_object("Coin 1");
+            coin.add_script<NamedMarker<3>>();
+        });
+        world.load_scene("level");
+        world.step(0.0f);
+        narrator = &world.add_service<Narrator>(std::make_unique<Narrator>(world, transcript));
+        world.step(1.0f / 60.0f);
+    }
+    template <class Change>
+    Lines after(Change change) {
+        const std::size_t before = transcript.lines().size();
+        change();
+        world.step(1.0f / 60.0f);
+        return {transcript.lines().begin() + static_cast<long>(before), transcript.lines().end()};
+    }
+    GameObject& at(const char* path) { return *world.find(path); }
+    Health& health() { return *at("Car").get_component<Health>(); }
+    khon& lives() { return *at("Car").get_component<khon>(); }
+
+    World world;
+    Transcript transcript;
+    Narrator* narrator = nullptr;
+};
+
+TEST(ConsoleNarrator, TellsTriggersTakenCoinsPickedUpHitsAndTheWantedState) {
+    LevelWorld t;
+    EXPECT_EQ(t.after([&] { t.at("Course/Start").set_active(false); }),
+              (Lines{"   start taken: Course/Start"}));
+    EXPECT_EQ(t.after([&] { t.at("Course/Checkpoint").set_active(false); }),
+              (Lines{"   checkpoint taken: Course/Checkpoint"}));
+    EXPECT_EQ(t.after([&] { t.world.destroy(t.at("Course/Finish").ref()); }),
+              (Lines{"   finish taken: Course/Finish"}));
+    EXPECT_EQ(t.after([&] { t.world.destroy(t.at("Coin 1").ref()); }), (Lines{"   coin picked up: Coin 1"}));
+    EXPECT_EQ(t.after([&] { t.at("Course").set_active(false); }), Lines{})
+        << "a course hidden as a whole was not taken";
+    const int full = t.health().CurrentHealth;
+    EXPECT_EQ(t.after([&] { t.health().CurrentHealth -= 15; }),
+              (Lines{"   hit: health " + std::to_string(full) + " -> " + std::to_string(full - 15)}));
+    EXPECT_EQ(t.after([&] { t.lives().tedadbarkhord = 2; }), (Lines{"   hit: lives 3 -> 2"}));
+    EXPECT_EQ(t.after([&] { t.health().CurrentHealth += 15; }), Lines{}) << "healing is no hit";
+    EXPECT_EQ(t.after([&] { t.world.prefs().set_int(progress::kWantedKey, 1); }),
+              (Lines{"   wanted: the police are after you"}));
+    EXPECT_EQ(t.after([&] { t.world.prefs().set_int(progress::kWantedKey, 0); }),
+              (Lines{"   fine paid: no longer wanted"}));
+    const Lines reload = t.after([&] { t.world.load_scene("level"); });
+    EXPECT_EQ(std::count_if(reload.begin(), reload.end(),
+                            [](const std::string& line) { return line.find("taken") != std::string::npos; }),
+              0)
+        << "unloading the scene takes no trigger";
 }
 
 }  // namespace

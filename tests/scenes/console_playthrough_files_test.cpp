@@ -73,7 +73,7 @@ TEST(ConsolePlaythroughFiles, ABadLineAnywhereStopsTheRouteBeforeItPlays) {
     std::string failure;
     EXPECT_FALSE(run_playthrough(console, load_playthrough(route.folder(), route.root), failure));
     EXPECT_EQ(failure,
-              "playthrough: playthrough/20-b.txt:3: hold: expected INPUT SECONDS [VALUE], got \"hold W\"");
+              "playthrough: playthrough/20-b.txt:3: hold: expected INPUTS SECONDS [VALUE], got \"hold W\"");
     EXPECT_EQ(t.world.frame_count(), 0u);
     EXPECT_TRUE(transcript.lines().empty());
 }

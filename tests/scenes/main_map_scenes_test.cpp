@@ -106,6 +106,19 @@ struct SpawnCase {
     std::string_view paint;  ///< the car's paint by car index
 };
 
+/// The case as test listings name it: the car that should wait at the spawn point.
+std::string spawn_case_name(const SpawnCase& c) {
+    std::string name =
+        (c.stored_car < 0 ? std::string("NoneStored") : "Stored" + std::to_string(c.stored_car)) + "Spawns";
+    for (char letter : c.car)
+        if (letter != ' ') name += letter;
+    return name;
+}
+
+void PrintTo(const SpawnCase& c, std::ostream* out) {
+    *out << spawn_case_name(c);
+}
+
 class MapSpawn : public ::testing::TestWithParam<SpawnCase> {};
 
 TEST_P(MapSpawn, TheSelectedCarWaitsAtTheSpawnPointAndNoOtherCarIsLive) {
@@ -132,12 +145,22 @@ INSTANTIATE_TEST_SUITE_P(CarIndex, MapSpawn,
                          ::testing::Values(SpawnCase{-1, "Car Hatch", "Paint Hatch"},
                                            SpawnCase{1, "Car Sedan", "Paint Sedan"},
                                            SpawnCase{2, "Car Pickup", "Paint Pickup"},
-                                           SpawnCase{3, "Car Racer", "Paint Racer"}));
+                                           SpawnCase{3, "Car Racer", "Paint Racer"}),
+                         [](const auto& param_info) { return spawn_case_name(param_info.param); });
 
 struct IntroCase {
     int scene_change;  ///< "scenchang"
     bool intro_plays;
 };
+
+/// The case as test listings name it: the stored flag and whether the intro plays.
+std::string intro_case_name(const IntroCase& c) {
+    return "Scenchang" + std::to_string(c.scene_change) + (c.intro_plays ? "PlaysTheIntro" : "SkipsTheIntro");
+}
+
+void PrintTo(const IntroCase& c, std::ostream* out) {
+    *out << intro_case_name(c);
+}
 
 class MapIntro : public ::testing::TestWithParam<IntroCase> {};
 
@@ -157,7 +180,8 @@ TEST_P(MapIntro, PlayWaitsForTheIntroUnlessThePlayerCameThroughTheSceneChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneChangeFlag, MapIntro,
-                         ::testing::Values(IntroCase{0, true}, IntroCase{2, true}, IntroCase{1, false}));
+                         ::testing::Values(IntroCase{0, true}, IntroCase{2, true}, IntroCase{1, false}),
+                         [](const auto& param_info) { return intro_case_name(param_info.param); });
 
 TEST(MainMap, TheGarageShortcutSkipsTheIntroOnTheWayBackUntilTheCarLeavesTheYard) {
     MapGame map;
@@ -274,10 +298,10 @@ TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad)
     for (int attempt = 0; attempt < 6 && !map.active("Respawn"); ++attempt) {
         if (!map.game.play_until([&] { return map.active("Canvas/Dead/Watch video"); }, 15.0f)) continue;
         ASSERT_TRUE(map.game.click("Watch video"));
-        map.game.play_until(
-            [&] { return map.active("Respawn") || !map.active("Canvas/Dead/Watch video"); }, 3.0f);
-        map.game.play_until(
-            [&] { return map.active("Respawn") || map.active("Canvas/Dead/Watch video"); }, 15.0f);
+        map.game.play_until([&] { return map.active("Respawn") || !map.active("Canvas/Dead/Watch video"); },
+                            3.0f);
+        map.game.play_until([&] { return map.active("Respawn") || map.active("Canvas/Dead/Watch video"); },
+                            15.0f);
     }
     ASSERT_TRUE(map.active("Respawn")) << "no video paid out in six tries";
     EXPECT_FALSE(map.active("Canvas/Dead"));
@@ -288,8 +312,7 @@ TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad)
     map.game.play(1.5f);
     ASSERT_EQ(map.active_cars(), 1) << "the crashed car is gone a second after the reward";
     EXPECT_NE(map.car(), crashed);
-    EXPECT_LT(distance(map.car()->position(), map.world().find("Respawn/Respawn point")->position()),
-              1.0f);
+    EXPECT_LT(distance(map.car()->position(), map.world().find("Respawn/Respawn point")->position()), 1.0f);
     EXPECT_EQ(map.object_at("Canvas/Dead/Watch video"), nullptr) << "the second chance is given once";
 
     map.place_car_at("Respawn/Road sign");

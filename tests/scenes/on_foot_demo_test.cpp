@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,7 +19,9 @@
 #include "character/register_character_scripts.h"
 #include "engine/input/input_timeline.h"
 #include "engine/install_services.h"
+#include "harvelwind/narrator.h"
 #include "harvelwind/on_foot_demo.h"
+#include "harvelwind/transcript.h"
 #include "platform/camera.h"
 #include "support/test_world.h"
 
@@ -171,6 +174,32 @@ TEST(OnFootDemo, TheWalkTellsEachClipInTurnAndReportsOnlyTheDropFromTheLedge) {
     const Vector3 to_hero = pivot - camera->game_object().position();
     EXPECT_NEAR(to_hero.magnitude(), rig->distance, 0.01f) << "the camera kept up with the run";
     EXPECT_GT(dot(to_hero.normalized(), demo.object("Hero").forward()), 0.8f) << "from behind";
+}
+
+TEST(OnFootDemo, TheConsoleNarratorTellsTheClipsAndTheLandingBelowTheLedge) {
+    DemoWorld demo;
+    Transcript transcript(nullptr);
+    demo.t.world.add_service<Narrator>(std::make_unique<Narrator>(demo.t.world, transcript));
+    demo.play(walk_length() + kSettleSeconds);
+    std::vector<std::string> told;
+    for (const std::string& line : transcript.lines())
+        if (line.rfind("   on foot: ", 0) == 0) told.push_back(line.substr(12));
+    SCOPED_TRACE(::testing::PrintToString(told));
+    std::size_t at = 0;
+    for (const std::string step : {"walk", "run", "fall", "run", "jump", "fall", "run", "idle"}) {
+        at = find_from(told, step, at);
+        ASSERT_LT(at, told.size()) << "missing, in this order: " << step;
+        ++at;
+    }
+    std::vector<std::string> landings;
+    for (const std::string& line : told)
+        if (line.rfind("lands after a drop of ", 0) == 0) landings.push_back(line);
+    const float drop = demo.object("Upper Ground").position().y - demo.object("Lower Ground").position().y;
+    ASSERT_EQ(landings.size(), 1u) << "the jump lands where it left the ground";
+    const float told_drop = std::strtof(landings.front().c_str() + 22, nullptr);
+    EXPECT_LE(told_drop, drop + 0.05f);
+    EXPECT_GT(told_drop, drop - 0.5f)
+        << "less the little it sinks over the edge before the ground probe misses";
 }
 
 TEST(OnFootDemo, TwoRunsWriteTheSameLog) {

@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 
 /// The segments of the bundled route, one per scene helper's part of the game.
 const std::vector<std::string> kRouteSegments = {
-    "10-start.txt",      "20-missions.txt", "30-garage-shop.txt",  "40-new-car.txt",
-    "50-to-parking.txt", "60-parking.txt",  "70-music-on-foot.txt"};
+    "10-start.txt",   "15-mission-by-hand.txt", "20-missions.txt", "30-garage-shop.txt",
+    "40-new-car.txt", "50-to-parking.txt",      "60-parking.txt",  "70-music-on-foot.txt"};
 
 struct AppRun {
     int exit_status = -1;
@@ -280,12 +280,12 @@ TEST(PlaythroughApp, ABadStartOrRouteEndsWithStatusTwoBeforePlaying) {
     EXPECT_EQ(empty.out.rfind("playthrough: no playthrough files (*.txt) in ", 0), 0u) << empty.out;
 }
 
-TEST(PlaythroughApp, TheConsoleReadsCommandsUntilQuitAndEndsWithTheSummary) {
+TEST(PlaythroughApp, TheConsoleReadsOnPastARefusedCommandUntilQuitAndItsStatusTellsOfTheFailure) {
     StoreFolder folder;
     const fs::path commands = folder.root / "commands.txt";
     std::ofstream(commands) << "look\nhold W\nwait 0.5\nquit\nsay never\n";
     const AppRun run = run_app({"play", "--fresh", "--scene", "start", "--console"}, 0, commands);
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
     const std::vector<std::string> lines = lines_of(run.out);
     const auto echoed = [&](const std::string& command) {
         return std::find(lines.begin(), lines.end(), "> " + command) != lines.end();
@@ -294,7 +294,7 @@ TEST(PlaythroughApp, TheConsoleReadsCommandsUntilQuitAndEndsWithTheSummary) {
     EXPECT_TRUE(echoed("wait 0.5"));
     EXPECT_TRUE(echoed("quit"));
     EXPECT_FALSE(echoed("say never"));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "hold: expected INPUT SECONDS [VALUE], got \"hold W\""),
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "hold: expected INPUTS SECONDS [VALUE], got \"hold W\""),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "-- progress store"), lines.end());
 }
