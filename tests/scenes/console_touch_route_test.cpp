@@ -13,7 +13,7 @@
 #include "camera/SimpleRpgCamera.h"
 #include "harvelwind/console_commands.h"
 #include "harvelwind/transcript.h"
-#include "music/music_visulizer.h"
+#include "music/MusicVisulizer.h"
 #include "platform/camera.h"
 
 namespace hw {
