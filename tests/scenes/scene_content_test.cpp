@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../apps/harvelwind/game_scripts.h"
+#include "engine/app/developer_panel.h"
 #include "engine/audio/install_audio.h"
 #include "engine/json_schema_check.h"
 #include "engine/render/install_render.h"
@@ -41,6 +42,7 @@ struct GameWorld {
         install_render(t.world);
         install_audio(t.world);
         install_vehicles(t.world);
+        install_developer_panel(t.world, false);
         register_game_scripts(t.world.scripts());
     }
     testing::TestWorld t;
