@@ -386,6 +386,41 @@ TEST(MenuScenes, ShopPaintsTheOwnedSelectedCarInTheSwatchColour) {
     EXPECT_EQ(paint("Paint Hatch"), hatch_before) << "only the selected car is painted";
 }
 
+/// How many interstitials the network opened so far, as its log tells.
+int interstitials_opened(const CaptureLogSink& log) {
+    int opened = 0;
+    for (const LogLine& line : log.lines())
+        if (line.text.rfind("ads: interstitial ", 0) == 0 && line.text.ends_with(" opened")) ++opened;
+    return opened;
+}
+
+TEST(MenuScenes, AMinuteInTheMenusOpensAtMostOneInterstitialAndAPausedMissionNone) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("start"));
+    m.game.play(1.0f);
+    ASSERT_TRUE(m.game.click("Start"));
+    ASSERT_TRUE(m.reach("DemoGlobalMap", 20.0f));
+    EXPECT_LE(interstitials_opened(*m.game.log), 1) << "start-up and loading screen";
+    const int before_menus = interstitials_opened(*m.game.log);
+    for (const char* scene : {"maine menu", "garage", "maine menu"}) {
+        ASSERT_TRUE(m.game.load(scene));
+        m.game.play(20.0f);
+    }
+    EXPECT_EQ(interstitials_opened(*m.game.log), before_menus) << "a minute in the menus";
+
+    ASSERT_TRUE(m.game.load("DemoGlobalMap"));
+    ASSERT_TRUE(m.game.click("Skip intro"));
+    ASSERT_TRUE(m.game.play_until([&] { return m.game.active("Canvas/Asli/Pause"); }, 10.0f));
+    m.game.play(5.0f);
+    for (int pause = 0; pause < 5; ++pause) {
+        ASSERT_TRUE(m.game.click("Pause"));
+        m.game.play(1.0f);
+        ASSERT_TRUE(m.game.click("Resume"));
+        m.game.play(4.0f);
+    }
+    EXPECT_EQ(interstitials_opened(*m.game.log), before_menus) << "pausing a drive shows no advert";
+}
+
 TEST(MenuScenes, MenuScenesPlayWithoutErrors) {
     for (const char* scene : {"start", "loading", "maine menu", "garage", "shope"}) {
         SCOPED_TRACE(scene);
