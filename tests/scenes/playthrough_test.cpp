@@ -154,6 +154,12 @@ TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStor
     EXPECT_GT(std::stoi(summary_value(first, "coins")), 0);
     EXPECT_EQ(summary_value(first, "selected car"), "1");
     EXPECT_EQ(summary_value(first, "rating reward paid"), "yes, social reward paid: yes");
+    std::string every_mission;
+    for (int mission = 1; mission <= 10; ++mission)
+        every_mission += (mission > 1 ? ", " : "") + std::to_string(mission) + " (complete)";
+    EXPECT_EQ(summary_value(first, "unlocked levels"), every_mission) << "every stage of every mission played";
+    EXPECT_EQ(summary_value(first, "open parking levels"), "1, 2, 3, 4, 5, 6, 7, 8, 9, 10")
+        << "every parking level played, each opening the next";
 
     Log log;
     auto prefs = reopen(store, log);
