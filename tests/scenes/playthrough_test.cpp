@@ -111,11 +111,14 @@ std::string summary_value(const AppRun& run, const std::string& label) {
     return value;
 }
 
+/// A folder of its own for one test's stores: named after the test and the process, as several
+/// checkouts may run the suite on one machine at once.
 struct StoreFolder {
     StoreFolder() {
         root =
             fs::path(::testing::TempDir()) /
-            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
