@@ -43,7 +43,8 @@ std::vector<std::string> progress_summary(const PreferenceStore& prefs) {
     const bool all_bought = progress::text_flag(prefs, progress::kAllParkingBoughtKey);
     std::string parking;
     for (int level = progress::kFirstParkingLevel; level <= progress::kLastParkingLevel; ++level)
-        if (all_bought || progress::is_parking_open(prefs, level)) append_item(parking, std::to_string(level));
+        if (all_bought || progress::is_parking_open(prefs, level))
+            append_item(parking, std::to_string(level));
     lines.push_back("   open parking levels: " + parking);
     lines.push_back(
         std::string("   rating reward paid: ") +

@@ -19,10 +19,10 @@ TEST(DeveloperPanelSetting, IsOffUnlessTheFileSaysTrueAndABadValueNamesTheKey) {
         bool panel;
         bool ok;
     };
-    for (const Case& c : {Case{"", false, true}, Case{"[developer]\npanel = true\n", true, true},
-                          Case{"[developer]\npanel = false\n", false, true},
-                          Case{"[developer]\npanel = 1\n", false, false},
-                          Case{"[developer]\npanel = \"yes\"\n", false, false}}) {
+    for (const Case& c :
+         {Case{"", false, true}, Case{"[developer]\npanel = true\n", true, true},
+          Case{"[developer]\npanel = false\n", false, true}, Case{"[developer]\npanel = 1\n", false, false},
+          Case{"[developer]\npanel = \"yes\"\n", false, false}}) {
         SCOPED_TRACE(c.text);
         const SettingsResult result =
             parse_settings(std::string("[scenes]\nbuild = [\"start\"]\n") + c.text, "settings.toml");
@@ -30,7 +30,8 @@ TEST(DeveloperPanelSetting, IsOffUnlessTheFileSaysTrueAndABadValueNamesTheKey) {
         EXPECT_EQ(result.settings.developer_panel, c.panel);
         if (!c.ok) {
             ASSERT_EQ(result.errors.size(), 1u);
-            EXPECT_NE(result.errors.front().find("developer.panel: expected true or false"), std::string::npos)
+            EXPECT_NE(result.errors.front().find("developer.panel: expected true or false"),
+                      std::string::npos)
                 << result.errors.front();
         }
     }

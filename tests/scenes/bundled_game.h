@@ -23,7 +23,9 @@
 namespace hw::testing {
 
 /// The folder the game's content is read from.
-inline std::filesystem::path bundled_content() { return std::filesystem::path(HARVELWIND_SOURCE_DIR) / "content"; }
+inline std::filesystem::path bundled_content() {
+    return std::filesystem::path(HARVELWIND_SOURCE_DIR) / "content";
+}
 
 /// One world playing the bundled content headless; frames are 1/60 s of real time unless told.
 /// `store` replaces the in-memory progress store (for tests that reopen a file); `developer_panel`

@@ -8,8 +8,8 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "bundled_game.h"
 #include "levels/GameController.h"
@@ -278,10 +278,10 @@ TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad)
     for (int attempt = 0; attempt < 6 && !map.active("Respawn"); ++attempt) {
         if (!map.game.play_until([&] { return map.active("Canvas/Dead/Watch video"); }, 15.0f)) continue;
         ASSERT_TRUE(map.game.click("Watch video"));
-        map.game.play_until(
-            [&] { return map.active("Respawn") || !map.active("Canvas/Dead/Watch video"); }, 3.0f);
-        map.game.play_until(
-            [&] { return map.active("Respawn") || map.active("Canvas/Dead/Watch video"); }, 15.0f);
+        map.game.play_until([&] { return map.active("Respawn") || !map.active("Canvas/Dead/Watch video"); },
+                            3.0f);
+        map.game.play_until([&] { return map.active("Respawn") || map.active("Canvas/Dead/Watch video"); },
+                            15.0f);
     }
     ASSERT_TRUE(map.active("Respawn")) << "no video paid out in six tries";
     EXPECT_FALSE(map.active("Canvas/Dead"));
@@ -292,8 +292,7 @@ TEST(MainMap, DrivingIntoTheHarbourKillsAndTheRewardedVideoPutsANewCarOnTheRoad)
     map.game.play(1.5f);
     ASSERT_EQ(map.active_cars(), 1) << "the crashed car is gone a second after the reward";
     EXPECT_NE(map.car(), crashed);
-    EXPECT_LT(distance(map.car()->position(), map.world().find("Respawn/Respawn point")->position()),
-              1.0f);
+    EXPECT_LT(distance(map.car()->position(), map.world().find("Respawn/Respawn point")->position()), 1.0f);
     EXPECT_EQ(map.object_at("Canvas/Dead/Watch video"), nullptr) << "the second chance is given once";
 
     map.place_car_at("Respawn/Road sign");
@@ -370,8 +369,11 @@ TEST(MainMap, TheGameOverPanelOffersAVideoThatPutsThePlayerBackOnTheRoad) {
     for (int attempt = 0; attempt < 6 && !map.active("Canvas/Asli/Back in play"); ++attempt) {
         if (!map.game.play_until([&] { return map.active("Canvas/Game over/Watch video"); }, 60.0f)) continue;
         ASSERT_TRUE(map.game.click("Watch video to continue"));
-        map.game.play_until([&] { return map.active("Canvas/Asli/Back in play") ||
-                                         map.active("Canvas/Game over/Watch video"); }, 60.0f);
+        map.game.play_until(
+            [&] {
+                return map.active("Canvas/Asli/Back in play") || map.active("Canvas/Game over/Watch video");
+            },
+            60.0f);
     }
     ASSERT_TRUE(map.active("Canvas/Asli/Back in play")) << "no video paid out in six tries";
     EXPECT_FALSE(map.active("Canvas/Game over"));

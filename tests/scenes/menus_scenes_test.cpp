@@ -100,7 +100,8 @@ TEST(MenuScenes, TheAdvertTestsStayHiddenUnlessTheSettingsTurnTheDeveloperPanelO
         testing::BundledGame game(nullptr, developer);
         ASSERT_TRUE(game.load("maine menu"));
         EXPECT_EQ(game.active("Canvas/Developer"), developer);
-        EXPECT_EQ(game.world->find("Load banner") != nullptr || game.active("Canvas/Developer/Banner"), developer);
+        EXPECT_EQ(game.world->find("Load banner") != nullptr || game.active("Canvas/Developer/Banner"),
+                  developer);
         for (const char* label : {"Load banner", "Show banner", "Load native ad", "Show native ad"}) {
             UiService* ui = game.world->service<UiService>();
             EXPECT_EQ(ui->click(label), developer) << label;
@@ -341,7 +342,8 @@ TEST(MenuScenes, ShopSellsACarOnlyForItsFullPriceAndTheGarageThenShowsIt) {
             progress::mark_owned(m.prefs(), 0);
             ASSERT_TRUE(m.game.click("Previous"));
             ASSERT_TRUE(m.game.active("Canvas/Shop/Owned"));
-            EXPECT_FALSE(m.game.active("Canvas/Shop/Owned/Bought")) << "a failed purchase leaves no confirmation";
+            EXPECT_FALSE(m.game.active("Canvas/Shop/Owned/Bought"))
+                << "a failed purchase leaves no confirmation";
             continue;
         }
         EXPECT_EQ(m.text("Canvas/Shop/Coins/Value"), "0");

@@ -117,8 +117,8 @@ struct StoreFolder {
     StoreFolder() {
         root =
             fs::path(::testing::TempDir()) /
-            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-             std::to_string(getpid()));
+            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -160,7 +160,8 @@ TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStor
     std::string every_mission;
     for (int mission = 1; mission <= 10; ++mission)
         every_mission += (mission > 1 ? ", " : "") + std::to_string(mission) + " (complete)";
-    EXPECT_EQ(summary_value(first, "unlocked levels"), every_mission) << "every stage of every mission played";
+    EXPECT_EQ(summary_value(first, "unlocked levels"), every_mission)
+        << "every stage of every mission played";
     EXPECT_EQ(summary_value(first, "open parking levels"), "1, 2, 3, 4, 5, 6, 7, 8, 9, 10")
         << "every parking level played, each opening the next";
 

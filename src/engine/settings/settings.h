@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings/garage_settings.h"
 #include "engine/settings/ad_settings.h"
+#include "engine/settings/garage_settings.h"
 #include "platform/render/quality_settings.h"
 #include "platform/world.h"
 
@@ -17,9 +17,9 @@ struct Settings {
     std::vector<std::string> build_list;  ///< scene names by build index
     TimeSettings time;                    ///< fixed step, catch-up cap, background-load pace
     std::string package_id = "com.drostak.Harvelwind";
-    QualityLevels quality;  ///< graphics quality levels and the one in force at start
-    AdSettings ads;         ///< the ad network's key and zones, and the simulated network
-    GarageSettings garage;  ///< social page address and the store apps counted as installed
+    QualityLevels quality;         ///< graphics quality levels and the one in force at start
+    AdSettings ads;                ///< the ad network's key and zones, and the simulated network
+    GarageSettings garage;         ///< social page address and the store apps counted as installed
     bool developer_panel = false;  ///< [developer] panel: show the scenes' developer panels
 };
 
