@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -54,6 +55,12 @@ TEST(SceneContent, CheckFindsNoProblemInTheBundledContent) {
     std::ostringstream err;
     EXPECT_EQ(check_command(game.t.world, {}, kSource / "content", LayerNames{}, out, err), 0) << out.str();
     EXPECT_EQ(err.str(), "");
+}
+
+TEST(SceneContent, TheMainMapIsWhatItsGeneratorWritesAndEveryCourseIsClear) {
+    const std::string command = "python3 \"" + (kSource / "scripts" / "make-map").string() + "\" --check \"" +
+                                (kSource / "content" / "scenes" / "DemoGlobalMap.json").string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/make-map after changing its tables";
 }
 
 TEST(SceneContent, TheSchemaAcceptsEveryBundledSceneAndTemplate) {
