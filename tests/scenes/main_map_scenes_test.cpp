@@ -417,6 +417,36 @@ TEST(MainMap, RestartsAndTheIntroSkipGoStraightToTheCountdown) {
     }
 }
 
+TEST(MainMap, TheFinishPanelShowsAtMostOneInterstitialAMinuteAndAPlayingStageNone) {
+    MapGame map;
+    map.start_ads();
+    ASSERT_TRUE(map.reach_play());
+    const std::string opened_line = "onOpenAd " + map.world().service<AdNetwork>()->ids().interstitial_zone;
+    const auto opened = [&] {
+        int count = 0;
+        for (const LogLine& line : map.game.log->lines())
+            if (line.text == opened_line) ++count;
+        return count;
+    };
+    const std::string stage = "Missions/Mission 1/Stage 1";
+    map.place_car_at(stage + "/Area");
+    ASSERT_TRUE(map.pass(stage + "/Start"));
+    ASSERT_TRUE(map.game.click("Start mission"));
+    for (const char* step :
+         {"Checkpoints/Checkpoint 1", "Checkpoints/Checkpoint 2", "Checkpoints/Checkpoint 3"}) {
+        ASSERT_TRUE(map.pass(stage + "/Course/" + step)) << step;
+        map.game.play(5.0f);
+    }
+    EXPECT_EQ(opened(), 0) << "nothing opens over a running stage";
+    ASSERT_TRUE(map.pass(stage + "/Course/Finish"));
+    ASSERT_TRUE(map.active("Canvas/Finish"));
+    map.game.play(55.0f);
+    EXPECT_LE(opened(), 1);
+    map.game.play(55.0f);
+    EXPECT_LE(opened(), 2) << "no more than one a minute while the finish panel stays up";
+    EXPECT_GE(opened(), 1) << "a player lingering on the finish panel sees the advert";
+}
+
 TEST(MainMap, NoMapObjectButTheCarsWearACarsPaint) {
     MapGame map;
     ASSERT_TRUE(map.game.load(kMap));
