@@ -225,8 +225,9 @@ TEST_F(BundledRoute, ASecondRunOnTheSameStoreKeepsTheFirstRunsProgress) {
 }
 
 TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
-    // Killed on the map right after the first unlock, and in the shop right after the purchase.
-    for (const int writes : {7, 16}) {
+    // Killed on the map right after the first unlock and right after the second one
+    // (the 13th and the 20th store write of the bundled route on a fresh store).
+    for (const int writes : {13, 20}) {
         SCOPED_TRACE(writes);
         StoreFolder folder;
         const fs::path store = folder.root / "progress.db";
