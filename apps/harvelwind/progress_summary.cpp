@@ -39,9 +39,12 @@ std::vector<std::string> progress_summary(const PreferenceStore& prefs) {
         if (progress::is_unlocked(prefs, progress::level_key(level)))
             append_item(levels, level_entry(prefs, level));
     lines.push_back("   unlocked levels: " + (levels.empty() ? std::string("none") : levels));
+    // Buying every parking level opens them all, though it stores no per-level key.
+    const bool all_bought = progress::text_flag(prefs, progress::kAllParkingBoughtKey);
     std::string parking;
     for (int level = progress::kFirstParkingLevel; level <= progress::kLastParkingLevel; ++level)
-        if (progress::is_parking_open(prefs, level)) append_item(parking, std::to_string(level));
+        if (all_bought || progress::is_parking_open(prefs, level))
+            append_item(parking, std::to_string(level));
     lines.push_back("   open parking levels: " + parking);
     lines.push_back(
         std::string("   rating reward paid: ") +

@@ -5,6 +5,7 @@
 #include "engine/ads/install_ads.h"
 #include "engine/android/install_android.h"
 #include "engine/animation/install_animation.h"
+#include "engine/app/developer_panel.h"
 #include "engine/app/install_application.h"
 #include "engine/audio/install_audio.h"
 #include "engine/input/install_input.h"
@@ -26,6 +27,7 @@ void install_services(World& world, const Settings& settings, ServiceOptions opt
     if (options.simulated_ads) install_ads(world, settings.ads);
     install_application(world, options.headless, app_info(settings));
     install_android(world, settings.garage.installed_store_apps);
+    install_developer_panel(world, settings.developer_panel);
 }
 
 }  // namespace hw

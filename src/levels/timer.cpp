@@ -14,6 +14,9 @@ constexpr float kCountdownOffBelow = -1.0f;
 }  // namespace
 
 void timer::update() {
+    // While game time stands still (the pause menu is up) the countdown leaves the screens as they
+    // are: showing the playing screen again would put it and its buttons under the pause menu.
+    if (world().time_scale() == 0.0f) return;
     timeLeft -= world().delta_time();
     startText->set_text(level_timers::countdown_text(timeLeft));
     if (timeLeft < kGoBelow) {

@@ -9,7 +9,8 @@ namespace hw {
 
 /// Counts `timeLeft` down in game time and shows it in `startText` every frame. Below 1 s the go
 /// objects and the main playing screen are shown and the digits hidden; below -1 s the
-/// countdown's own object `timer1` is switched off. Runs while its object is active.
+/// countdown's own object `timer1` is switched off. Runs while its object is active, and does
+/// nothing in a frame where game time stands still (time scale 0: a pause).
 class timer final : public Script {
 public:
     ObjectRef adadtext;     ///< the digits object

@@ -145,6 +145,23 @@ TEST(Countdown, GoesOnSwitchingEveryFrameWhileActive) {
     EXPECT_EQ(states(c.objects), "01111");
 }
 
+TEST(Countdown, APauseAfterGoKeepsThePlayingScreenHiddenUntilTimeRunsAgain) {
+    Countdown c(0.5f);
+    c.t.frames(1, kQuarter);
+    ASSERT_EQ(states(c.objects), "01111");
+    // The pause button hides the playing screen and stops time; the countdown must not bring the
+    // screen back over the pause menu, however many frames the menu stays up.
+    c.script->asli->set_active(false);
+    c.t.world.set_time_scale(0.0f);
+    c.t.frames(10, kQuarter);
+    EXPECT_EQ(states(c.objects), "01101");
+    EXPECT_FLOAT_EQ(c.script->timeLeft, 0.25f);
+    c.script->asli->set_active(true);
+    c.t.world.set_time_scale(1.0f);
+    c.t.frames(6, kQuarter);
+    EXPECT_EQ(states(c.objects), "01110") << "resumed, it counts on and switches itself off below -1";
+}
+
 TEST(Countdown, StopsWhenItSwitchesItsOwnObjectOff) {
     Countdown c(3.0f, /*timer1_is_own_object=*/true);
     c.t.frames(17, kQuarter);

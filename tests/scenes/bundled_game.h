@@ -23,15 +23,19 @@
 namespace hw::testing {
 
 /// The folder the game's content is read from.
-inline std::filesystem::path bundled_content() { return std::filesystem::path(HARVELWIND_SOURCE_DIR) / "content"; }
+inline std::filesystem::path bundled_content() {
+    return std::filesystem::path(HARVELWIND_SOURCE_DIR) / "content";
+}
 
 /// One world playing the bundled content headless; frames are 1/60 s of real time unless told.
-/// `store` replaces the in-memory progress store (for tests that reopen a file).
+/// `store` replaces the in-memory progress store (for tests that reopen a file); `developer_panel`
+/// stands for the settings' [developer] panel.
 struct BundledGame {
-    explicit BundledGame(std::unique_ptr<PreferenceStore> store = nullptr) {
+    explicit BundledGame(std::unique_ptr<PreferenceStore> store = nullptr, bool developer_panel = false) {
         SettingsResult loaded = load_settings(bundled_content() / "settings.toml");
         EXPECT_TRUE(loaded.ok());
         settings = loaded.settings;
+        settings.developer_panel = developer_panel;
         world = std::make_unique<World>(settings.time,
                                         store ? std::move(store) : std::make_unique<MemoryPreferenceStore>());
         log = std::make_shared<CaptureLogSink>();

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bundled_game.h"
 #include "levels/GameController.h"
@@ -216,7 +218,7 @@ TEST(MainMap, AMissionRunPaysItsCoinsUnlocksTheNextStageAndOpensTheNextMission) 
     EXPECT_FALSE(map.active("Canvas/Asli"));
 
     ASSERT_TRUE(map.pass(stage + "/Start"));
-    EXPECT_TRUE(map.active("Canvas/Clocks/Clock 1-1"));
+    EXPECT_TRUE(map.shown("Canvas/Asli/Clocks/Clock 1-1"));
     EXPECT_TRUE(map.active(stage + "/Course/Checkpoints/Checkpoint 1"));
     EXPECT_TRUE(map.active("Canvas/Flash"));
 
@@ -235,7 +237,7 @@ TEST(MainMap, AMissionRunPaysItsCoinsUnlocksTheNextStageAndOpensTheNextMission) 
     ASSERT_TRUE(map.pass(stage + "/Course/Finish"));
     EXPECT_TRUE(map.active("Canvas/Finish"));
     EXPECT_FALSE(map.active("Canvas/Asli"));
-    EXPECT_FALSE(map.active("Canvas/Clocks/Clock 1-1"));
+    EXPECT_FALSE(map.shown("Canvas/Asli/Clocks/Clock 1-1"));
     EXPECT_FALSE(map.active(stage));
     EXPECT_FLOAT_EQ(map.world().time_scale(), kFinishScale);
     const int paid = map.prefs().get_int("AllScore");
@@ -263,13 +265,15 @@ TEST(MainMap, AMissionLostOnItsClockShowsTheGameOverPanelAndItsRestartStartsAfre
 
     map.place_car_at(stage + "/Area");
     ASSERT_TRUE(map.pass(stage + "/Start"));
-    ASSERT_TRUE(map.game.click("Go 2-1"));
+    ASSERT_TRUE(map.game.click("Start mission"));
     EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
-    EXPECT_TRUE(map.active("Canvas/Clocks/Clock 2-1"));
+    map.place_car_at("Spawn point");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli/Clocks/Clock 2-1"); }, 1.0f))
+        << "the clock counts once the car is out of the mission area";
 
-    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Game over"); }, 60.0f));
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Game over"); }, 120.0f));
     EXPECT_FLOAT_EQ(map.world().time_scale(), kFinishScale);
-    EXPECT_FALSE(map.active("Canvas/Clocks/Clock 2-1"));
+    EXPECT_FALSE(map.shown("Canvas/Asli/Clocks/Clock 2-1"));
     EXPECT_FALSE(map.active(stage + "/Course"));
     EXPECT_TRUE(map.active(stage + "/Failed sign"));
     EXPECT_EQ(map.prefs().get_int("AllScore"), 0);
@@ -347,9 +351,142 @@ TEST(MainMap, EachCrashIntoRoadworksCostsALifeAndHealthAndTheThirdEndsTheGame) {
     }
     EXPECT_TRUE(map.shown("Canvas/Asli/Health/Image 3")) << "health " << health->CurrentHealth;
     EXPECT_FALSE(map.shown("Canvas/Asli/Health/Image 1"));
-    EXPECT_TRUE(map.active("Canvas/Game over"));
+    EXPECT_TRUE(map.active("Canvas/Wrecked")) << "a wreck has its own panel, without the video continue";
+    EXPECT_FALSE(map.active("Canvas/Game over"));
     EXPECT_FALSE(map.active("Canvas/Asli"));
     EXPECT_FALSE(map.active("Missions"));
+    ASSERT_TRUE(map.game.click("Try again"));
+    ASSERT_TRUE(map.reach_play(false));
+    EXPECT_TRUE(map.active("Missions/Mission 1/Stage 1"));
+}
+
+TEST(MainMap, ADeathInTheHarbourStopsTheMissionClockSoNoGameOverComesOverTheSecondChance) {
+    MapGame map;
+    map.start_ads();
+    ASSERT_TRUE(map.reach_play());
+    const std::string stage = "Missions/Mission 1/Stage 1";
+    map.place_car_at(stage + "/Area");
+    ASSERT_TRUE(map.pass(stage + "/Start"));
+    ASSERT_TRUE(map.game.click("Start mission"));
+    map.place_car_at("Spawn point");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli/Clocks/Clock 1-1"); }, 1.0f));
+    map.game.play(2.0f);
+
+    map.place_car_at("Harbour/Water");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Dead"); }, 2.0f));
+    map.game.play(120.0f);
+    EXPECT_FALSE(map.active("Canvas/Game over")) << "the clock ran on under the death panel";
+    EXPECT_TRUE(map.active("Canvas/Dead"));
+}
+
+TEST(MainMap, TheGameOverPanelOffersAVideoThatPutsThePlayerBackOnTheRoad) {
+    MapGame map;
+    map.start_ads();
+    ASSERT_TRUE(map.reach_play());
+    const std::string stage = "Missions/Mission 1/Stage 1";
+    map.place_car_at(stage + "/Area");
+    ASSERT_TRUE(map.pass(stage + "/Start"));
+    ASSERT_TRUE(map.game.click("Start mission"));
+    map.place_car_at("Spawn point");
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Game over"); }, 90.0f));
+
+    for (int attempt = 0; attempt < 6 && !map.active("Canvas/Asli/Back in play"); ++attempt) {
+        if (!map.game.play_until([&] { return map.active("Canvas/Game over/Watch video"); }, 60.0f)) continue;
+        ASSERT_TRUE(map.game.click("Watch video to continue"));
+        map.game.play_until(
+            [&] {
+                return map.active("Canvas/Asli/Back in play") || map.active("Canvas/Game over/Watch video");
+            },
+            60.0f);
+    }
+    ASSERT_TRUE(map.active("Canvas/Asli/Back in play")) << "no video paid out in six tries";
+    EXPECT_FALSE(map.active("Canvas/Game over"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 0.0f);
+    ASSERT_TRUE(map.game.click("Drive on"));
+    EXPECT_FLOAT_EQ(map.world().time_scale(), 1.0f);
+    map.game.play(3.5f);
+    EXPECT_FALSE(map.active("Canvas/Asli/Back in play"));
+    EXPECT_TRUE(map.active("Canvas/Asli"));
+}
+
+TEST(MainMap, APauseDuringTheCountdownShowsThePauseMenuAlone) {
+    MapGame map;
+    ASSERT_TRUE(map.game.load(kMap));
+    ASSERT_TRUE(map.game.click("Skip intro"));
+    ASSERT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli/Pause"); }, 5.0f));
+    ASSERT_TRUE(map.shown("Canvas/Countdown")) << "paused within the countdown's last two seconds";
+    ASSERT_TRUE(map.game.click("Pause"));
+    map.game.play(1.0f);
+    EXPECT_TRUE(map.active("Canvas/Pause menu"));
+    EXPECT_FALSE(map.active("Canvas/Asli")) << "the playing screen came back under the pause menu";
+    ASSERT_TRUE(map.game.click("Resume"));
+    map.game.play(3.0f);
+    EXPECT_TRUE(map.active("Canvas/Asli"));
+    EXPECT_FALSE(map.shown("Canvas/Countdown"));
+}
+
+TEST(MainMap, RestartsAndTheIntroSkipGoStraightToTheCountdown) {
+    for (const char* way : {"Skip intro", "Restart"}) {
+        SCOPED_TRACE(way);
+        MapGame map;
+        ASSERT_TRUE(map.game.load(kMap));
+        if (std::string_view(way) == "Restart") {
+            ASSERT_TRUE(map.reach_play(false));
+            ASSERT_TRUE(map.game.click("Pause"));
+        }
+        ASSERT_TRUE(map.game.click(way));
+        map.game.play(0.2f);
+        EXPECT_FALSE(map.active("Intro"));
+        EXPECT_TRUE(map.game.play_until([&] { return map.active("Canvas/Asli"); }, 5.0f));
+    }
+}
+
+TEST(MainMap, TheFinishPanelShowsAtMostOneInterstitialAMinuteAndAPlayingStageNone) {
+    MapGame map;
+    map.start_ads();
+    ASSERT_TRUE(map.reach_play());
+    const std::string opened_line = "onOpenAd " + map.world().service<AdNetwork>()->ids().interstitial_zone;
+    const auto opened = [&] {
+        int count = 0;
+        for (const LogLine& line : map.game.log->lines())
+            if (line.text == opened_line) ++count;
+        return count;
+    };
+    const std::string stage = "Missions/Mission 1/Stage 1";
+    map.place_car_at(stage + "/Area");
+    ASSERT_TRUE(map.pass(stage + "/Start"));
+    ASSERT_TRUE(map.game.click("Start mission"));
+    for (const char* step :
+         {"Checkpoints/Checkpoint 1", "Checkpoints/Checkpoint 2", "Checkpoints/Checkpoint 3"}) {
+        ASSERT_TRUE(map.pass(stage + "/Course/" + step)) << step;
+        map.game.play(5.0f);
+    }
+    EXPECT_EQ(opened(), 0) << "nothing opens over a running stage";
+    ASSERT_TRUE(map.pass(stage + "/Course/Finish"));
+    ASSERT_TRUE(map.active("Canvas/Finish"));
+    map.game.play(55.0f);
+    EXPECT_LE(opened(), 1);
+    map.game.play(55.0f);
+    EXPECT_LE(opened(), 2) << "no more than one a minute while the finish panel stays up";
+    EXPECT_GE(opened(), 1) << "a player lingering on the finish panel sees the advert";
+}
+
+TEST(MainMap, NoMapObjectButTheCarsWearACarsPaint) {
+    MapGame map;
+    ASSERT_TRUE(map.game.load(kMap));
+    std::vector<std::string> painted;
+    const std::function<void(const GameObject&, bool)> walk = [&](const GameObject& object, bool car) {
+        const bool is_car = car || object.name() == "Car bay" || object.tag() == "Player";
+        if (const auto* renderer = object.get_component<MeshRenderer>(); renderer && !is_car)
+            if (renderer->shared_material() && renderer->shared_material()->name().rfind("Paint ", 0) == 0 &&
+                renderer->shared_material()->name() != "Paint parked")
+                painted.push_back(object.path());
+        for (const GameObject* child : object.children())
+            walk(*child, is_car);
+    };
+    for (const GameObject* root : map.world().scene_roots())
+        walk(*root, false);
+    EXPECT_EQ(painted, std::vector<std::string>{}) << "the shop's paint would repaint these too";
 }
 
 TEST(MainMap, ThePursuitOutlivesTheSceneUntilTheFineIsPaid) {

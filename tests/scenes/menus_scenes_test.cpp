@@ -25,6 +25,7 @@ constexpr std::string_view kParkingMenu = "Canvas/Parking menu";
 
 /// The bundled game with shortcuts for the menu scenes.
 struct MenuGame {
+    explicit MenuGame(bool developer = false) : game(nullptr, developer) {}
     testing::BundledGame game;
 
     PreferenceStore& prefs() { return game.world->prefs(); }
@@ -93,8 +94,24 @@ TEST(MenuScenes, ExitQuitsTheGame) {
     EXPECT_TRUE(m.game.world->quit_requested());
 }
 
+TEST(MenuScenes, TheAdvertTestsStayHiddenUnlessTheSettingsTurnTheDeveloperPanelOn) {
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        testing::BundledGame game(nullptr, developer);
+        ASSERT_TRUE(game.load("maine menu"));
+        EXPECT_EQ(game.active("Canvas/Developer"), developer);
+        EXPECT_EQ(game.world->find("Load banner") != nullptr || game.active("Canvas/Developer/Banner"),
+                  developer);
+        for (const char* label : {"Load banner", "Show banner", "Load native ad", "Show native ad"}) {
+            UiService* ui = game.world->service<UiService>();
+            EXPECT_EQ(ui->click(label), developer) << label;
+        }
+        EXPECT_TRUE(game.active("Canvas/Main/Play"));
+    }
+}
+
 TEST(MenuScenes, MainMenuBannerControlsFillTheirLabels) {
-    MenuGame m;
+    MenuGame m(/*developer=*/true);
     ASSERT_TRUE(m.game.load("start"));
     m.game.play(2.0f);
     ASSERT_TRUE(m.game.load("maine menu"));
@@ -103,8 +120,8 @@ TEST(MenuScenes, MainMenuBannerControlsFillTheirLabels) {
         const char* show;
         std::string panel;
     };
-    for (const Case& c : {Case{"Load banner", "Show banner", "Canvas/Main/Banner/"},
-                          Case{"Load native ad", "Show native ad", "Canvas/Main/Native ad/"}}) {
+    for (const Case& c : {Case{"Load banner", "Show banner", "Canvas/Developer/Banner/"},
+                          Case{"Load native ad", "Show native ad", "Canvas/Developer/Native ad/"}}) {
         SCOPED_TRACE(c.load);
         for (int attempt = 0; attempt < 5 && m.text(c.panel + "Ad status") != "\u2022"; ++attempt) {
             ASSERT_TRUE(m.game.click(c.load));
@@ -117,7 +134,7 @@ TEST(MenuScenes, MainMenuBannerControlsFillTheirLabels) {
         m.game.play(2.0f);
         EXPECT_EQ(m.text(c.panel + "Ad status"), "") << "the banner is shown";
     }
-    EXPECT_NE(m.text("Canvas/Main/Native ad/Headline"), "") << "the native banner fills its own labels";
+    EXPECT_NE(m.text("Canvas/Developer/Native ad/Headline"), "") << "the native banner fills its own labels";
 }
 
 TEST(MenuScenes, ParkingMenuShowsTheStoredLocksAndStartsTheChosenLevel) {
@@ -133,7 +150,7 @@ TEST(MenuScenes, ParkingMenuShowsTheStoredLocksAndStartsTheChosenLevel) {
     EXPECT_FALSE(m.game.active("Canvas/Parking menu/Parking 2/Lock"));
     for (int n = 3; n <= 10; ++n)
         EXPECT_TRUE(m.game.active("Canvas/Parking menu/Parking " + std::to_string(n) + "/Lock")) << n;
-    EXPECT_TRUE(m.game.active("Canvas/Parking menu/Bought levels/Lock"));
+    EXPECT_TRUE(m.game.active("Canvas/Parking menu/Buy all/Levels lock"));
 
     ASSERT_TRUE(m.game.click("Close"));
     EXPECT_TRUE(m.game.active("Canvas/Main"));
@@ -175,13 +192,37 @@ TEST(MenuScenes, UnlockAllChargesOnlyAFullPrice) {
         ASSERT_TRUE(m.game.click("Unlock all"));
         EXPECT_EQ(progress::coins(m.prefs()), c.bought ? 0 : c.coins);
         EXPECT_EQ(m.prefs().get_string(progress::kAllParkingBoughtKey), c.bought ? "1" : "");
-        EXPECT_EQ(m.game.active("Canvas/Parking menu/Bought levels/Lock"), !c.bought);
+        EXPECT_EQ(m.game.active("Canvas/Parking menu/Buy all/Levels lock"), !c.bought);
         EXPECT_EQ(m.game.active("Canvas/Parking menu/Not enough coins"), !c.bought);
-        EXPECT_FALSE(m.game.active("Canvas/Parking menu/Unlock offer"));
+        EXPECT_FALSE(m.game.active("Canvas/Parking menu/Buy all/Unlock offer"));
+        EXPECT_EQ(m.game.active("Canvas/Parking menu/Buy all/Unlock all"), !c.bought)
+            << "a bought offer is gone: a second tap would charge again";
         if (c.bought) {
+            m.prefs().set_int(progress::kCoinsKey, 250000);
+            EXPECT_FALSE(m.game.click("Unlock all"));
+            EXPECT_EQ(progress::coins(m.prefs()), 250000);
             ASSERT_TRUE(m.game.click("Level 7"));
             EXPECT_EQ(m.prefs().get_string(progress::kParkingChoiceKey), "7");
         }
+    }
+}
+
+TEST(MenuScenes, AnEarlierPurchaseOfEveryParkingLevelHidesTheOfferOnTheNextVisit) {
+    struct Case {
+        const char* stored;
+        bool offered;
+    };
+    for (const Case& c : {Case{"1", false}, Case{"On", true}, Case{"", true}}) {
+        SCOPED_TRACE(c.stored);
+        MenuGame m;
+        m.prefs().set_int(progress::kCoinsKey, 300000);
+        m.prefs().set_string(progress::kAllParkingBoughtKey, c.stored);
+        ASSERT_TRUE(m.game.load("maine menu"));
+        ASSERT_TRUE(m.game.click("Parking"));
+        EXPECT_EQ(m.game.active("Canvas/Parking menu/Buy all/Unlock all"), c.offered);
+        EXPECT_EQ(m.game.active("Canvas/Parking menu/Buy all/Unlock offer"), c.offered);
+        EXPECT_EQ(m.game.click("Unlock all"), c.offered);
+        EXPECT_EQ(progress::coins(m.prefs()), c.offered ? 200000 : 300000);
     }
 }
 
@@ -241,7 +282,7 @@ TEST(MenuScenes, GarageQualityButtonsSwitchAndHighlightTheirLevel) {
     EXPECT_EQ(face("Canvas/Garage/Graphics/Medium"), authored);
 }
 
-TEST(MenuScenes, GarageVideoClosesItsOfferAndContinueStartsTimeAgain) {
+TEST(MenuScenes, GarageVideoPaysCoinsAndLeavesTheGarageRunning) {
     MenuGame m;
     ASSERT_TRUE(m.game.load("start"));
     m.game.play(2.0f);
@@ -254,12 +295,14 @@ TEST(MenuScenes, GarageVideoClosesItsOfferAndContinueStartsTimeAgain) {
         m.game.play(7.0f);
     }
     ASSERT_TRUE(m.game.active("Canvas/Video thanks"));
-    EXPECT_FALSE(m.game.active("Canvas/Garage/Video offer"));
+    EXPECT_EQ(progress::coins(m.prefs()), 5000);
+    EXPECT_TRUE(m.game.active("Canvas/Garage/Video offer"));
     EXPECT_TRUE(m.game.active("Canvas/Garage"));
-    EXPECT_EQ(m.game.world->time_scale(), 0.0f);
-
-    ASSERT_TRUE(m.game.click("Continue"));
-    EXPECT_EQ(m.game.world->time_scale(), 1.0f);
+    EXPECT_EQ(m.game.world->time_scale(), 1.0f) << "the garage does not freeze";
+    m.game.play(3.5f);
+    EXPECT_FALSE(m.game.active("Canvas/Video thanks")) << "the thanks notice goes by itself";
+    ASSERT_TRUE(m.game.click("Shop"));
+    EXPECT_TRUE(m.reach("shope"));
 }
 
 TEST(MenuScenes, ShopSellsACarOnlyForItsFullPriceAndTheGarageThenShowsIt) {
@@ -273,11 +316,16 @@ TEST(MenuScenes, ShopSellsACarOnlyForItsFullPriceAndTheGarageThenShowsIt) {
         m.prefs().set_int(progress::kCoinsKey, c.coins);
         ASSERT_TRUE(m.game.load("shope"));
         m.game.play(0.1f);
-        EXPECT_EQ(m.player_car(), "Car Hatch");
+        EXPECT_EQ(m.player_car(), "Shop Hatch");
         ASSERT_TRUE(m.game.click("Next"));
-        EXPECT_EQ(m.player_car(), "Car Sedan");
+        EXPECT_EQ(m.player_car(), "Shop Sedan");
         EXPECT_EQ(progress::selected_car(m.prefs()), 1);
-        EXPECT_EQ(m.text("Canvas/Shop/Price/Value"), "2000");
+        EXPECT_EQ(m.text("Shop Sedan/Card/Name"), "Sedan");
+        EXPECT_EQ(m.text("Shop Sedan/Card/Place"), "2 of 4");
+        EXPECT_EQ(m.text("Shop Sedan/Card/Specs"), "Top speed 86 km/h, front-wheel drive");
+        EXPECT_EQ(m.text("Canvas/Shop/For sale/Price/Value"), "2000");
+        EXPECT_FALSE(m.game.active("Canvas/Shop/Owned"));
+        EXPECT_EQ(m.game.world->find_all_with_tag("Player").size(), 1u) << "one car and its card at a time";
         EXPECT_EQ(m.game.world->find_with_tag("VmkCamera"), nullptr)
             << "the shown car's chase camera is removed";
 
@@ -291,10 +339,21 @@ TEST(MenuScenes, ShopSellsACarOnlyForItsFullPriceAndTheGarageThenShowsIt) {
             EXPECT_TRUE(m.game.active("Canvas/Shop"));
             EXPECT_FALSE(m.game.active("Canvas/Short of coins"));
             EXPECT_TRUE(m.game.active("Canvas/Shop/Buy"));
+            progress::mark_owned(m.prefs(), 0);
+            ASSERT_TRUE(m.game.click("Previous"));
+            ASSERT_TRUE(m.game.active("Canvas/Shop/Owned"));
+            EXPECT_FALSE(m.game.active("Canvas/Shop/Owned/Bought"))
+                << "a failed purchase leaves no confirmation";
             continue;
         }
         EXPECT_EQ(m.text("Canvas/Shop/Coins/Value"), "0");
         EXPECT_FALSE(m.game.active("Canvas/Shop/Buy"));
+        EXPECT_FALSE(m.game.active("Canvas/Shop/For sale"));
+        EXPECT_TRUE(m.game.active("Canvas/Shop/Owned"));
+        EXPECT_TRUE(m.game.active("Canvas/Shop/Owned/Bought")) << "the purchase is confirmed";
+        m.game.play(3.5f);
+        EXPECT_FALSE(m.game.active("Canvas/Shop/Owned/Bought")) << "the confirmation goes by itself";
+        EXPECT_TRUE(m.game.active("Canvas/Shop/Owned/Text"));
 
         ASSERT_TRUE(m.game.click("Select"));
         ASSERT_TRUE(m.reach("garage"));
@@ -327,6 +386,41 @@ TEST(MenuScenes, ShopPaintsTheOwnedSelectedCarInTheSwatchColour) {
         EXPECT_EQ(paint("Paint Sedan"), button->get_component<Image>()->color());
     }
     EXPECT_EQ(paint("Paint Hatch"), hatch_before) << "only the selected car is painted";
+}
+
+/// How many interstitials the network opened so far, as its log tells.
+int interstitials_opened(const CaptureLogSink& log) {
+    int opened = 0;
+    for (const LogLine& line : log.lines())
+        if (line.text.rfind("ads: interstitial ", 0) == 0 && line.text.ends_with(" opened")) ++opened;
+    return opened;
+}
+
+TEST(MenuScenes, AMinuteInTheMenusOpensAtMostOneInterstitialAndAPausedMissionNone) {
+    MenuGame m;
+    ASSERT_TRUE(m.game.load("start"));
+    m.game.play(1.0f);
+    ASSERT_TRUE(m.game.click("Start"));
+    ASSERT_TRUE(m.reach("DemoGlobalMap", 20.0f));
+    EXPECT_LE(interstitials_opened(*m.game.log), 1) << "start-up and loading screen";
+    const int before_menus = interstitials_opened(*m.game.log);
+    for (const char* scene : {"maine menu", "garage", "maine menu"}) {
+        ASSERT_TRUE(m.game.load(scene));
+        m.game.play(20.0f);
+    }
+    EXPECT_EQ(interstitials_opened(*m.game.log), before_menus) << "a minute in the menus";
+
+    ASSERT_TRUE(m.game.load("DemoGlobalMap"));
+    ASSERT_TRUE(m.game.click("Skip intro"));
+    ASSERT_TRUE(m.game.play_until([&] { return m.game.active("Canvas/Asli/Pause"); }, 10.0f));
+    m.game.play(5.0f);
+    for (int pause = 0; pause < 5; ++pause) {
+        ASSERT_TRUE(m.game.click("Pause"));
+        m.game.play(1.0f);
+        ASSERT_TRUE(m.game.click("Resume"));
+        m.game.play(4.0f);
+    }
+    EXPECT_EQ(interstitials_opened(*m.game.log), before_menus) << "pausing a drive shows no advert";
 }
 
 TEST(MenuScenes, MenuScenesPlayWithoutErrors) {

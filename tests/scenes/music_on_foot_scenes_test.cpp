@@ -13,6 +13,7 @@
 
 #include "bundled_game.h"
 #include "camera/SimpleRpgCamera.h"
+#include "engine/input/input_timeline.h"
 #include "platform/animation.h"
 #include "platform/audio/music_playlist_manager.h"
 #include "platform/camera.h"
@@ -162,6 +163,27 @@ TEST(OnFootScene, TheRampLeadsOntoTheTerraceAndItsLedgeDropsBackToTheGround) {
     EXPECT_TRUE(clips.contains("fall")) << "running off the far edge falls";
     EXPECT_NEAR(hero.position().y, 0.0f, 0.15f) << "back on the ground below the ledge";
     EXPECT_GT(hero.position().z, terrace.position().z) << "beyond the terrace";
+}
+
+TEST(OnFootScene, ItsTimelineWalksOffTheLedgeIntoTheYardBelowAndUpToItsWall) {
+    SceneRun run("on-foot");
+    InputTimelineResult walk = load_input_timeline(testing::bundled_content() / "input" / "on-foot.json");
+    ASSERT_TRUE(walk.ok()) << (walk.errors.empty() ? "" : walk.errors.front());
+    run.game.input().play(std::move(walk.timeline));
+    GameObject& hero = run.object("Hero");
+    float lowest = hero.position().y;
+    for (float t = 0.0f; t < 11.0f; t += kFrame) {
+        run.world().step(kFrame);
+        lowest = std::min(lowest, hero.position().y);
+    }
+    const GameObject& yard = run.object("Lower yard");
+    const float yard_top = yard.position().y + 0.5f;
+    EXPECT_NEAR(hero.position().y, yard_top, 0.15f) << "down the ledge, on the yard";
+    const float wall_face = run.object("Yard wall").position().x - 0.5f;
+    EXPECT_GT(hero.position().x, wall_face - 2.0f) << "ran up to the wall";
+    EXPECT_LT(hero.position().x, wall_face) << "and the wall held";
+    EXPECT_TRUE(run.object("At the wall/Reached").active_self());
+    EXPECT_GE(lowest, yard_top - 0.2f) << "never fell through the yard";
 }
 
 TEST(OnFootScene, TheCameraFadesThePillarBehindAndTheBodyWhenZoomedIn) {

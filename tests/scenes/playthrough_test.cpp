@@ -111,11 +111,14 @@ std::string summary_value(const AppRun& run, const std::string& label) {
     return value;
 }
 
+/// A folder of its own for one test's stores: named after the test and the process, as several
+/// checkouts may run the suite on one machine at once.
 struct StoreFolder {
     StoreFolder() {
         root =
             fs::path(::testing::TempDir()) /
-            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("playthrough-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -154,6 +157,13 @@ TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStor
     EXPECT_GT(std::stoi(summary_value(first, "coins")), 0);
     EXPECT_EQ(summary_value(first, "selected car"), "1");
     EXPECT_EQ(summary_value(first, "rating reward paid"), "yes, social reward paid: yes");
+    std::string every_mission;
+    for (int mission = 1; mission <= 10; ++mission)
+        every_mission += (mission > 1 ? ", " : "") + std::to_string(mission) + " (complete)";
+    EXPECT_EQ(summary_value(first, "unlocked levels"), every_mission)
+        << "every stage of every mission played";
+    EXPECT_EQ(summary_value(first, "open parking levels"), "1, 2, 3, 4, 5, 6, 7, 8, 9, 10")
+        << "every parking level played, each opening the next";
 
     Log log;
     auto prefs = reopen(store, log);
@@ -215,8 +225,9 @@ TEST_F(BundledRoute, ASecondRunOnTheSameStoreKeepsTheFirstRunsProgress) {
 }
 
 TEST_F(BundledRoute, ARunKilledInTheMiddleKeepsEveryWriteItTraced) {
-    // Killed on the map right after the first unlock, and in the shop right after the purchase.
-    for (const int writes : {7, 16}) {
+    // Killed on the map right after the first unlock and right after the second one
+    // (the 13th and the 20th store write of the bundled route on a fresh store).
+    for (const int writes : {13, 20}) {
         SCOPED_TRACE(writes);
         StoreFolder folder;
         const fs::path store = folder.root / "progress.db";

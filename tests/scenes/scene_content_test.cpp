@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../../apps/harvelwind/game_scripts.h"
+#include "engine/app/developer_panel.h"
 #include "engine/audio/install_audio.h"
 #include "engine/json_schema_check.h"
 #include "engine/render/install_render.h"
@@ -41,6 +43,7 @@ struct GameWorld {
         install_render(t.world);
         install_audio(t.world);
         install_vehicles(t.world);
+        install_developer_panel(t.world, false);
         register_game_scripts(t.world.scripts());
     }
     testing::TestWorld t;
@@ -52,6 +55,12 @@ TEST(SceneContent, CheckFindsNoProblemInTheBundledContent) {
     std::ostringstream err;
     EXPECT_EQ(check_command(game.t.world, {}, kSource / "content", LayerNames{}, out, err), 0) << out.str();
     EXPECT_EQ(err.str(), "");
+}
+
+TEST(SceneContent, TheMainMapIsWhatItsGeneratorWritesAndEveryCourseIsClear) {
+    const std::string command = "python3 \"" + (kSource / "scripts" / "make-map").string() + "\" --check \"" +
+                                (kSource / "content" / "scenes" / "DemoGlobalMap.json").string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/make-map after changing its tables";
 }
 
 TEST(SceneContent, TheSchemaAcceptsEveryBundledSceneAndTemplate) {

@@ -162,6 +162,12 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
     read_quality(table, s.quality, origin, errors);
     read_ad_settings(text, origin, s.ads, errors);
     read_garage_settings(text, origin, s.garage, errors);
+    if (const toml::node* node = table["developer"]["panel"].node()) {
+        if (std::optional<bool> panel = node->value_exact<bool>())
+            s.developer_panel = *panel;
+        else
+            errors.push_back(where(origin, node) + ": developer.panel: expected true or false");
+    }
     return result;
 }
 

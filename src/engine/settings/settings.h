@@ -18,9 +18,10 @@ struct Settings {
     std::vector<std::string> build_list;  ///< scene names by build index
     TimeSettings time;                    ///< fixed step, catch-up cap, background-load pace
     std::string package_id = "com.drostak.Harvelwind";
-    QualityLevels quality;  ///< graphics quality levels and the one in force at start
-    AdSettings ads;         ///< the ad network's key and zones, and the simulated network
-    GarageSettings garage;  ///< social page address and the store apps counted as installed
+    QualityLevels quality;         ///< graphics quality levels and the one in force at start
+    AdSettings ads;                ///< the ad network's key and zones, and the simulated network
+    GarageSettings garage;         ///< social page address and the store apps counted as installed
+    bool developer_panel = false;  ///< [developer] panel: show the scenes' developer panels
 };
 
 /// Outcome of reading a settings file: the values, or every problem found (each names the
