@@ -18,10 +18,11 @@ struct RayFilter {
 
 /// The colliders met by the segment from `from` to `to` (`length` world units long), each once at
 /// its nearest point, sorted nearest first (ties by the colliders' stable ids); only the nearest
-/// when `nearest_only`. A convex collider whose inside holds `from` is not reported.
-std::vector<RaycastHit> cast_segment(const btCollisionWorld& world, const btVector3& from,
-                                     const btVector3& to, float length, const RayFilter& filter,
-                                     bool nearest_only);
+/// when `nearest_only`. A convex collider whose inside holds `from` is not reported, except a box
+/// when `from` lies on its surface and the segment goes in: that box is met at distance 0. Boxes
+/// are measured exactly; the world is only read (Bullet's broadphase walk is not const).
+std::vector<RaycastHit> cast_segment(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                     float length, const RayFilter& filter, bool nearest_only);
 
 /// How far along the unit `direction` from `origin` the ray can meet anything in `world`, at most
 /// `max_distance`; 0 when the ray misses every object's bounds.
