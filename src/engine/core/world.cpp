@@ -270,13 +270,12 @@ void World::on_script_attached(Script& script) {
     const std::uint32_t slot = script.handle_id().index;
     if (state_->ready.size() <= slot) state_->ready.resize(slot + 1, 0);
     state_->ready[slot] = 0;
-    if (type.update) state_->update_list.push_back({&script, type.update, slot});
-    if (type.fixed_update) state_->fixed_list.push_back({&script, type.fixed_update, slot});
-    if (type.needs_start())
-        state_->pending_start.push_back(script.handle_);
-    else
-        script.started_ = true;
+    if (state_->start_queued.size() > slot) state_->start_queued[slot] = 0;
     GameObject& object = script.game_object();
+    if (!type.needs_start())
+        script.started_ = true;
+    else if (object.active_in_hierarchy_ && script.enabled_)
+        queue_start(script);
     if (object.active_in_hierarchy_) {
         if (state_->build_depth > 0)
             state_->pending_awake.push_back(script.handle_);
@@ -284,6 +283,11 @@ void World::on_script_attached(Script& script) {
             awake_script(script);
     }
     set_ready(script, object.active_in_hierarchy_ && script.enabled_ && script.started_);
+}
+
+void World::queue_start(Script& script) {
+    if (script.started_ || !script.type_ || !script.type_->needs_start()) return;
+    if (state_->queue_start(script.handle_id().index)) state_->pending_start.push_back(script.handle_);
 }
 
 void World::set_ready(Script& script, bool ready) {
@@ -298,6 +302,7 @@ void World::awake_script(Script& script) {
 }
 
 void World::script_enabled_changed(Script& script) {
+    if (script.enabled_ && script.game_object().active_in_hierarchy_) queue_start(script);
     set_ready(script, script.game_object().active_in_hierarchy_ && script.enabled_ && script.started_);
 }
 
@@ -331,6 +336,7 @@ void World::apply_activation(GameObject& object, bool active) {
             else
                 awake_script(*script);
         }
+        if (active && script->enabled_) queue_start(*script);
         set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && script->started_);
     }
     if (!active) end_sequences(object);
