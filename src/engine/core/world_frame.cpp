@@ -13,6 +13,10 @@ namespace hw {
 namespace {
 // Timers due within a microsecond of the clock count as due, so frames of 0.02 f add up to 4 s.
 constexpr double kTimeEpsilon = 1e-6;
+// The update walk asks for the fields of the script this many entries ahead (where a script's own
+// state begins, after the Script base), so that they are on the way while the scripts before it
+// run.
+constexpr std::size_t kPrefetchAhead = 16;
 }  // namespace
 
 void World::step(float real_dt) {
@@ -140,6 +144,9 @@ void World::run_update_step() {
     auto& list = state_->update_list;
     const auto& ready = state_->ready;
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kPrefetchAhead].script) +
+                               sizeof(Script));
         State::HookEntry entry = list[i];
         if (!ready[entry.slot]) continue;
         try {
