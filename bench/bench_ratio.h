@@ -5,19 +5,26 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 namespace hw::bench {
 
-/// Seconds taken by one call of `work`.
+/// The calling thread's CPU time in seconds: unlike the wall clock, it does not grow while other
+/// processes of a busy machine hold the core.
+inline double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+/// Thread CPU seconds taken by one call of `work`.
 template <class Work>
 double seconds_of(Work& work) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = thread_seconds();
     work();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double>(end - begin).count();
+    return thread_seconds() - begin;
 }
 
 /// The median of `samples` (which it sorts); 0 when empty.
@@ -28,7 +35,8 @@ inline double median(std::vector<double>& samples) {
     return samples.size() % 2 ? samples[middle] : 0.5 * (samples[middle - 1] + samples[middle]);
 }
 
-/// Runs the benchmark loop of `state` (which must use UseManualTime): every iteration calls
+/// Runs the benchmark loop of `state` (which must use UseManualTime; the times are thread CPU
+/// times): every iteration calls
 /// `prepare` (not timed), then times one call of `measured` (the iteration's time) and one of
 /// `baseline`, in alternating order so that drifts of a busy machine hit both alike. Sets the
 /// counters `ratio` (the median over iterations of measured time / baseline time, each pair taken

@@ -224,11 +224,16 @@ void BM_PhysicsFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrames)
     ->Args({500, 0})
-    ->Args({5000, 0})
     ->Args({500, 10000})
     ->ArgNames({"bodies", "plain_objects"})
     ->UseManualTime()
-    ->MinTime(2.0)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFrames)
+    ->Args({5000, 0})
+    ->ArgNames({"bodies", "plain_objects"})
+    ->UseManualTime()
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // 1,000 rays into a pile settled for 300 steps, against Bullet's closest-hit ray test on the

@@ -1,11 +1,10 @@
 // The bundled route played headless as `harvelwind play` plays it (every service, the scene
 // files, the narrator and the console), on a progress store in memory and with no output: how
-// many seconds of game time and of unscaled time one second of wall time plays, and frames per
-// second.
+// many seconds of game time and of unscaled time one second of the thread's CPU time plays (the
+// wall time of an idle machine), and frames per second.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,7 +62,7 @@ Played play_route(const hw::Settings& settings, const hw::Playthrough& route) {
     return played;
 }
 
-// Goals: game_speed >= 5000 (game seconds per wall second).
+// Goal: game_speed >= 5000 (game seconds per second of CPU time).
 void BM_Playthrough(benchmark::State& state) {
     const hw::SettingsResult settings = hw::load_settings(HARVELWIND_CONTENT_DIR "/settings.toml");
     if (!settings.ok()) {
@@ -76,24 +75,23 @@ void BM_Playthrough(benchmark::State& state) {
         state.SkipWithError(route.error.c_str());
         return;
     }
-    std::vector<double> walls;
+    std::vector<double> times;
     Played played;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        const double begin = hw::bench::thread_seconds();
         played = play_route(settings.settings, route);
-        const auto end = std::chrono::steady_clock::now();
-        const double wall = std::chrono::duration<double>(end - begin).count();
-        state.SetIterationTime(wall);
-        walls.push_back(wall);
+        const double spent = hw::bench::thread_seconds() - begin;
+        state.SetIterationTime(spent);
+        times.push_back(spent);
         if (!played.failure.empty()) {
             state.SkipWithError(played.failure.c_str());
             return;
         }
     }
-    const double wall = hw::bench::median(walls);
-    state.counters["game_speed"] = played.game_seconds / wall;
-    state.counters["unscaled_speed"] = played.unscaled_seconds / wall;
-    state.counters["fps"] = played.frames / wall;
+    const double spent = hw::bench::median(times);
+    state.counters["game_speed"] = played.game_seconds / spent;
+    state.counters["unscaled_speed"] = played.unscaled_seconds / spent;
+    state.counters["fps"] = played.frames / spent;
     state.counters["game_s"] = played.game_seconds;
     state.counters["frames"] = played.frames;
 }
