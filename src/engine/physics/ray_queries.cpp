@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_shapes.h"
@@ -131,7 +132,8 @@ public:
         return true;
     }
 
-    std::vector<Candidate> hits;
+    std::vector<Candidate> hits;    ///< every collider's nearest hit (not when nearest only)
+    std::optional<Candidate> best;  ///< the nearest hit of all (when nearest only)
 
 private:
     void test_box(const Part& part, const ColliderSlot& slot, const btTransform& shape_pose) {
@@ -157,11 +159,9 @@ private:
 
     void keep(const Part& part, const ColliderSlot& slot, float fraction, const btVector3& normal) {
         if (nearest_only_) {
-            if (!hits.empty() &&
-                (fraction > closest_ || (fraction == closest_ && slot.serial > hits[0].serial)))
-                return;
+            if (best && (fraction > closest_ || (fraction == closest_ && slot.serial > best->serial))) return;
             closest_ = fraction;
-            hits.assign(1, {slot.serial, fraction, normal, &part, &slot});
+            best = Candidate{slot.serial, fraction, normal, &part, &slot};
             return;
         }
         auto known = std::find_if(hits.begin(), hits.end(),
@@ -183,28 +183,79 @@ private:
 
 }  // namespace
 
-std::vector<RaycastHit> cast_segment(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                                     float length, const RayFilter& filter, bool nearest_only) {
-    CollectingCallback callback(from, to, filter, nearest_only);
-    world.getBroadphase()->rayTest(from, to, callback);
+namespace {
+
+/// A kept hit as a RaycastHit.
+RaycastHit hit_of(const Candidate& hit, const btVector3& from, const btVector3& to, float length) {
+    RaycastHit out;
+    out.point = to_hw(from.lerp(to, hit.fraction));
+    out.normal = to_hw(hit.normal.fuzzyZero() ? btVector3(0, 0, 0) : hit.normal.normalized());
+    out.distance = hit.fraction * length;
+    out.collider = Ref<Collider>(hit.slot->collider);
+    out.object = ObjectRef(hit.part->record->object);
+    return out;
+}
+
+/// The hits a callback kept, nearest first (ties by the colliders' stable ids), as RaycastHits.
+std::vector<RaycastHit> sorted_hits(CollectingCallback& callback, const btVector3& from, const btVector3& to,
+                                    float length) {
+    std::vector<RaycastHit> found;
+    if (callback.best) {
+        found.push_back(hit_of(*callback.best, from, to, length));
+        return found;
+    }
     auto& hits = callback.hits;
     std::sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
         return a.serial < b.serial;
     });
-    if (nearest_only && hits.size() > 1) hits.resize(1);
-    std::vector<RaycastHit> found;
     found.reserve(hits.size());
-    for (const Candidate& hit : hits) {
-        RaycastHit out;
-        out.point = to_hw(from.lerp(to, hit.fraction));
-        out.normal = to_hw(hit.normal.fuzzyZero() ? btVector3(0, 0, 0) : hit.normal.normalized());
-        out.distance = hit.fraction * length;
-        out.collider = Ref<Collider>(hit.slot->collider);
-        out.object = ObjectRef(hit.part->record->object);
-        found.push_back(out);
-    }
+    for (const Candidate& hit : hits)
+        found.push_back(hit_of(hit, from, to, length));
     return found;
+}
+
+/// Collects every broadphase proxy whose box overlaps the query box.
+class ProxyGatherer final : public btBroadphaseAabbCallback {
+public:
+    bool process(const btBroadphaseProxy* proxy) override {
+        proxies.push_back(proxy);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*> proxies;
+};
+
+}  // namespace
+
+std::vector<RaycastHit> cast_segment(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                     float length, const RayFilter& filter, bool nearest_only) {
+    CollectingCallback callback(from, to, filter, nearest_only);
+    world.getBroadphase()->rayTest(from, to, callback);
+    return sorted_hits(callback, from, to, length);
+}
+
+void cast_segments_nearest(btCollisionWorld& world, std::span<const Segment> segments,
+                           const RayFilter& filter, std::span<std::optional<RaycastHit>> nearest) {
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (const Segment& segment : segments) {
+        low.setMin(segment.from);
+        low.setMin(segment.to);
+        high.setMax(segment.from);
+        high.setMax(segment.to);
+    }
+    ProxyGatherer gatherer;
+    if (!segments.empty()) world.getBroadphase()->aabbTest(low, high, gatherer);
+    for (std::size_t i = 0; i < segments.size() && i < nearest.size(); ++i) {
+        const Segment& segment = segments[i];
+        CollectingCallback callback(segment.from, segment.to, filter, true);
+        for (const btBroadphaseProxy* proxy : gatherer.proxies)
+            callback.process(proxy);
+        nearest[i] =
+            callback.best
+                ? std::optional<RaycastHit>(hit_of(*callback.best, segment.from, segment.to, segment.length))
+                : std::nullopt;
+    }
 }
 
 float reach_in_world(const btCollisionWorld& world, const btVector3& origin, const btVector3& direction,
