@@ -59,7 +59,15 @@ std::optional<FileSceneSource::Prepared> FileSceneSource::prepare(World& world, 
                                                      options_.scene),
                       nullptr};
     prepared.library->share_parses(&parses_);
-    prepared.model = prepared.library->compile_scene(path, problems);
+    prepared.model = parses_.find_compiled(path, world.scripts(), *files_);
+    if (!prepared.model) {
+        ProblemList found;
+        std::shared_ptr<const SceneModel> compiled = prepared.library->compile_scene(path, found);
+        if (compiled && found.empty())
+            parses_.keep_compiled(path, world.scripts(), compiled, prepared.library->files_read());
+        problems.merge(found);
+        prepared.model = std::move(compiled);
+    }
     if (prepared.model) {
         SceneChecker checker(*prepared.library, assets_, &world, problems);
         checker.check(*prepared.model);

@@ -34,8 +34,9 @@ struct FileSceneOptions {
 /// only as scenes/<name>.json inside the content files. check_scene reads and checks the whole
 /// scene (its templates too) and logs every problem as one error line; a scene with problems is
 /// not loaded. build_scene builds what check_scene checked. Scene, template and materials files
-/// are parsed once per version of the file and reused by every later check and build; a file
-/// changed on disk is read again at its next use. Shared by the world that installs it.
+/// are parsed once per version of the file, and a scene is compiled once while the files it was
+/// compiled from stay the same; every later check and build reuses them, and a file changed on
+/// disk is read again at its next use. Shared by the world that installs it.
 class FileSceneSource final : public SceneSource {
 public:
     /// A source over `files` (which it keeps).
@@ -71,7 +72,7 @@ private:
     struct Prepared {
         std::string name;
         std::unique_ptr<SceneLibrary> library;
-        std::unique_ptr<SceneModel> model;
+        std::shared_ptr<const SceneModel> model;
     };
     std::optional<Prepared> prepare(World& world, std::string_view name, ProblemList& problems);
     std::shared_ptr<const AudioClip> clip(World& world, std::string_view name);

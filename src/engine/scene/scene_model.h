@@ -149,6 +149,8 @@ public:
     /// Makes file() take parses from `cache` and keep new ones there (nullptr: parse privately);
     /// the cache outlives the library.
     void share_parses(SceneFileCache* cache) { shared_ = cache; }
+    /// Every file read so far, by relative path, with its parse.
+    const std::map<std::string, std::shared_ptr<const SceneFile>>& files_read() const { return cache_; }
 
 private:
     friend class SceneCompiler;
