@@ -25,14 +25,14 @@ struct Candidate {
     const ColliderSlot* slot = nullptr;
 };
 
-/// How far outside a box's face a ray may start and still count as starting on it (world units
-/// in the box's frame).
+/// How far inside a box's face a ray may start and still count as starting on it (world units in
+/// the box's frame); a ray starting just outside meets the face in the ordinary way.
 constexpr float kOnSurface = 1e-4f;
 
 /// Where the segment from `from` to `to` (both in the box's own frame) enters the box of half
 /// extents `half`: its fraction along the segment and the face normal (box frame). A segment that
-/// starts on a face (within kOnSurface of it, either side) and goes in enters at fraction 0. False
-/// when the segment starts deeper inside, misses or points away.
+/// starts on a face (up to kOnSurface inside it) and goes in enters at fraction 0. False when the
+/// segment starts deeper inside, misses or points away.
 bool enter_box(const btVector3& from, const btVector3& to, const btVector3& half, float& fraction,
                btVector3& normal) {
     const btVector3 along = to - from;
@@ -180,10 +180,6 @@ private:
     bool nearest_only_;
     float closest_ = 1.0f;
 };
-
-}  // namespace
-
-namespace {
 
 /// A kept hit as a RaycastHit.
 RaycastHit hit_of(const Candidate& hit, const btVector3& from, const btVector3& to, float length) {
