@@ -256,7 +256,10 @@ void World::destroy(const ObjectRef& object, float delay) {
 void World::on_component_attached(Component& component) {
     std::uint32_t index = component_handles_.add(&component);
     component.handle_ = HandleId{&component_handles_, index, component_handles_.generation(index)};
-    if (auto* script = dynamic_cast<Script*>(&component)) on_script_attached(*script);
+    auto* script = dynamic_cast<Script*>(&component);
+    if (state_->is_script.size() <= index) state_->is_script.resize(index + 1, 0);
+    state_->is_script[index] = script ? 1 : 0;
+    if (script) on_script_attached(*script);
     component.on_attached();
 }
 
@@ -415,7 +418,7 @@ bool World::run_guarded(Script& script, Hook hook, const std::function<void()>& 
 void World::send_trigger(GameObject& object, Hook hook, Collider& other) {
     if (!object.active_in_hierarchy_ || object.removed_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        auto* script = state_->script_in(*object.components_[i], object.components_[i]->handle_.index);
         if (!script || !script->type_ || !object.active_in_hierarchy_) continue;
         void (*call)(Script&, Collider&) = nullptr;
         if (hook == Hook::kTriggerEnter) call = script->type_->trigger_enter;
@@ -428,7 +431,7 @@ void World::send_trigger(GameObject& object, Hook hook, Collider& other) {
 void World::send_collision_enter(GameObject& object, Collision& collision) {
     if (!object.active_in_hierarchy_ || object.removed_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        auto* script = state_->script_in(*object.components_[i], object.components_[i]->handle_.index);
         if (!script || !script->type_ || !script->type_->collision_enter) continue;
         run_guarded(*script, Hook::kCollisionEnter,
                     [&] { script->type_->collision_enter(*script, collision); });
@@ -438,7 +441,7 @@ void World::send_collision_enter(GameObject& object, Collision& collision) {
 void World::send_controller_hit(GameObject& object, ControllerColliderHit& hit) {
     if (!object.active_in_hierarchy_ || object.removed_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        auto* script = state_->script_in(*object.components_[i], object.components_[i]->handle_.index);
         if (!script || !script->type_ || !script->type_->controller_collider_hit) continue;
         run_guarded(*script, Hook::kControllerColliderHit,
                     [&] { script->type_->controller_collider_hit(*script, hit); });
