@@ -1,5 +1,5 @@
 // The visualizer's spectrum request (64 bins, triangular window) on a playing source against a
-// bare kissfft real transform of the same 128 samples, in the same run.
+// bare kissfft real transform of the same 128 samples, timed alternately in the same run.
 
 #include <benchmark/benchmark.h>
 #include <kissfft/kiss_fftr.h>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <numbers>
 #include <vector>
+
+#include "bench_ratio.h"
 
 #include "engine/audio/install_audio.h"
 #include "platform/audio/audio_source.h"
@@ -35,41 +37,46 @@ std::shared_ptr<const hw::AudioClip> music_clip() {
         hw::AudioClip::from_samples("bench", kRate, 1, std::move(samples)));
 }
 
-// Baseline: kissfft's real transform of the 128 samples the source's spectrum reads, copied out
-// once, with a plan made outside the loop.
-void BM_BareKissFftOfTheSameSamples(benchmark::State& state) {
+constexpr int kRequests = 64;  ///< requests timed together, so the clock's own cost stays small
+
+// What MusicVisulizer asks every frame (the whole request through the source and the service:
+// gathering, windowing, transform and magnitudes), against kissfft's real transform of the same
+// 128 samples copied out once, with a plan made outside the loop.
+void BM_SourceSpectrum64Triangle(benchmark::State& state) {
+    hw::World world;
+    hw::install_audio(world);
     const auto clip = music_clip();
+    auto& source = world.create_object("Music").add_component<hw::AudioSource>();
+    source.set_clip(clip);
+    source.play();
+    source.set_time(static_cast<float>(kPosition));
+    std::vector<float> bins(kBins);
+
     const auto first = static_cast<std::size_t>(std::floor(kPosition * kRate)) - kBins;
     std::vector<float> input(clip->samples.begin() + static_cast<std::ptrdiff_t>(first),
                              clip->samples.begin() + static_cast<std::ptrdiff_t>(first + kSamples));
     std::vector<kiss_fft_cpx> output(kSamples / 2 + 1);
     kiss_fftr_cfg config = kiss_fftr_alloc(kSamples, 0, nullptr, nullptr);
-    for (auto _ : state) {
-        kiss_fftr(config, input.data(), output.data());
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
+    hw::bench::run_against_baseline(
+        state,
+        [&] {
+            for (int i = 0; i < kRequests; ++i) {
+                source.get_spectrum_data(bins, 0, hw::FftWindow::kTriangle);
+                benchmark::DoNotOptimize(bins.data());
+                benchmark::ClobberMemory();
+            }
+        },
+        [&] {
+            for (int i = 0; i < kRequests; ++i) {
+                kiss_fftr(config, input.data(), output.data());
+                benchmark::DoNotOptimize(output.data());
+                benchmark::ClobberMemory();
+            }
+        });
     kiss_fftr_free(config);
+    state.SetItemsProcessed(state.iterations() * kRequests);
 }
-BENCHMARK(BM_BareKissFftOfTheSameSamples);
-
-// What MusicVisulizer asks every frame: the whole request through the source and the service,
-// gathering, windowing, transform and magnitudes.
-void BM_SourceSpectrum64Triangle(benchmark::State& state) {
-    hw::World world;
-    hw::install_audio(world);
-    auto& source = world.create_object("Music").add_component<hw::AudioSource>();
-    source.set_clip(music_clip());
-    source.play();
-    source.set_time(static_cast<float>(kPosition));
-    std::vector<float> bins(kBins);
-    for (auto _ : state) {
-        source.get_spectrum_data(bins, 0, hw::FftWindow::kTriangle);
-        benchmark::DoNotOptimize(bins.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_SourceSpectrum64Triangle);
+BENCHMARK(BM_SourceSpectrum64Triangle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

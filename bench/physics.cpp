@@ -1,6 +1,7 @@
-// The physics world against bare Bullet doing the same work in the same run: a step with 500
-// falling bodies and 50 triggers (placements written back, trigger overlaps found), 1,000 ray
-// casts into a settled pile, and the step again with 10,000 extra objects that have no physics.
+// The physics world against bare Bullet doing the same work in the same run: whole frames of
+// World::step with 500 or 5,000 falling bodies and 50 triggers (placements written back, trigger
+// overlaps found and delivered), the same with 10,000 extra objects that have no physics, and
+// 1,000 ray casts into a settled pile whose hits must match Bullet's ray by ray.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -9,15 +10,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "engine/physics/install_physics.h"
 #include "platform/physics/all.h"
 #include "platform/world.h"
 
 namespace {
 
-constexpr int kBodies = 500;
 constexpr int kTriggers = 50;
-constexpr int kSteps = 100;  ///< steps timed per iteration, from a freshly built scene
+constexpr int kSteps = 60;  ///< steps timed per iteration, from a freshly built scene
 constexpr int kRays = 1000;
 constexpr float kRayLength = 21.0f;  ///< from y = 20 down to the ground's underside
 constexpr float kDt = 0.02f;
@@ -28,12 +29,17 @@ struct BodyPlan {
     bool box;
 };
 
-/// 500 bodies in a 10 x 10 x 5 grid above the ground, boxes and spheres alternating.
-std::vector<BodyPlan> body_layout() {
+/// `count` bodies in layers of a square grid (10 x 10 for 500, 20 x 20 for 5,000) above the
+/// ground, boxes and spheres alternating.
+std::vector<BodyPlan> body_layout(int count) {
+    const int side = count > 1000 ? 20 : 10;
+    const float middle = 0.5f * static_cast<float>(side - 1);
     std::vector<BodyPlan> bodies;
-    for (int i = 0; i < kBodies; ++i) {
-        const int x = i % 10, z = (i / 10) % 10, y = i / 100;
-        bodies.push_back({{(x - 4.5f) * 1.5f + 0.1f * y, 1.0f + 1.5f * y, (z - 4.5f) * 1.5f}, i % 2 == 0});
+    for (int i = 0; i < count; ++i) {
+        const int x = i % side, z = (i / side) % side, y = i / (side * side);
+        bodies.push_back({{(static_cast<float>(x) - middle) * 1.5f + 0.1f * static_cast<float>(y),
+                           1.0f + 1.5f * static_cast<float>(y), (static_cast<float>(z) - middle) * 1.5f},
+                          i % 2 == 0});
     }
     return bodies;
 }
@@ -72,7 +78,7 @@ struct BareScene {
     std::vector<std::unique_ptr<btCollisionObject>> pads;
     std::vector<btTransform> placements;
 
-    BareScene() {
+    explicit BareScene(int body_count) {
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0, -9.81f, 0));
         ground.setCollisionShape(&ground_shape);
@@ -90,7 +96,7 @@ struct BareScene {
             pad->forceActivationState(ISLAND_SLEEPING);
             pads.push_back(std::move(pad));
         }
-        for (const BodyPlan& plan : body_layout()) {
+        for (const BodyPlan& plan : body_layout(body_count)) {
             btCollisionShape* shape = plan.box ? static_cast<btCollisionShape*>(&box_shape) : &sphere_shape;
             btVector3 inertia;
             shape->calculateLocalInertia(1.0f, inertia);
@@ -128,25 +134,6 @@ struct BareScene {
     }
 };
 
-void BM_BareBulletStep(benchmark::State& state) {
-    int overlaps = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<BareScene>();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i)
-            overlaps += scene->step();
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    benchmark::DoNotOptimize(overlaps);
-    state.counters["overlaps_per_step"] =
-        benchmark::Counter(overlaps, benchmark::Counter::kAvgIterations) / static_cast<double>(kSteps);
-    state.SetItemsProcessed(state.iterations() * kSteps);
-}
-BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMillisecond);
-
 /// The nearest hit that is not a trigger, as the physics world's ray cast reports by default.
 struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
@@ -154,27 +141,6 @@ struct SolidRayCallback final : btCollisionWorld::ClosestRayResultCallback {
         return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
     }
 };
-
-void BM_BareBulletRays(benchmark::State& state) {
-    BareScene scene;
-    for (int i = 0; i < 300; ++i)
-        scene.step();
-    scene.world.updateAabbs();
-    const auto origins = ray_origins();
-    int hits = 0;
-    for (auto _ : state) {
-        for (const hw::Vector3& o : origins) {
-            const btVector3 from(o.x, o.y, o.z);
-            const btVector3 to(o.x, o.y - kRayLength, o.z);
-            SolidRayCallback callback(from, to);
-            scene.world.rayTest(from, to, callback);
-            hits += callback.hasHit();
-        }
-    }
-    benchmark::DoNotOptimize(hits);
-    state.SetItemsProcessed(state.iterations() * kRays);
-}
-BENCHMARK(BM_BareBulletRays)->Unit(benchmark::kMicrosecond);
 
 // --- the physics world -----------------------------------------------------------------------
 
@@ -193,7 +159,7 @@ struct WorldScene {
     hw::Physics* physics = nullptr;
     int overlaps = 0;
 
-    explicit WorldScene(int plain) {
+    WorldScene(int body_count, int plain) {
         for (int i = 0; i < plain; ++i)
             world.create_object("Plain");
         physics = &hw::install_physics(world);
@@ -208,7 +174,7 @@ struct WorldScene {
             box.set_trigger(true);
             pad.add_script<PadCounter>().overlaps = &overlaps;
         }
-        for (const BodyPlan& plan : body_layout()) {
+        for (const BodyPlan& plan : body_layout(body_count)) {
             hw::GameObject& body = world.create_object("Body");
             body.set_position(plan.position);
             if (plan.box)
@@ -218,48 +184,106 @@ struct WorldScene {
             body.add_component<hw::Rigidbody>();
         }
     }
-    /// One physics step as the frame loop runs it.
-    void step() { physics->on_fixed_step(world, kDt); }
+    /// One frame of one fixed step, through the whole frame loop.
+    void step() { world.step(kDt); }
 };
 
-void BM_WorldPhysicsStep(benchmark::State& state) {
-    const int plain = static_cast<int>(state.range(0));
-    long overlaps = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<WorldScene>(plain);
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i)
-            scene->step();
-        state.PauseTiming();
-        overlaps += scene->overlaps;
-        scene.reset();
-        state.ResumeTiming();
-    }
-    state.counters["events_per_step"] =
-        benchmark::Counter(static_cast<double>(overlaps), benchmark::Counter::kAvgIterations) /
-        static_cast<double>(kSteps);
+// Goal: ratio <= 1.1 (frames of the physics world over bare Bullet's steps, same scene).
+void BM_PhysicsFrames(benchmark::State& state) {
+    const int bodies = static_cast<int>(state.range(0));
+    const int plain = static_cast<int>(state.range(1));
+    std::unique_ptr<WorldScene> mine;
+    std::unique_ptr<BareScene> bare;
+    std::int64_t bare_overlaps = 0;
+    std::int64_t events_before = 0;
+    std::int64_t events = 0;
+    hw::bench::run_against_baseline(
+        state,
+        [&] {
+            if (mine) events += mine->overlaps - events_before;
+            mine.reset();
+            bare.reset();
+            mine = std::make_unique<WorldScene>(bodies, plain);
+            bare = std::make_unique<BareScene>(bodies);
+            mine->world.step(0.0f);
+            events_before = mine->overlaps;
+        },
+        [&] {
+            for (int i = 0; i < kSteps; ++i)
+                mine->step();
+        },
+        [&] {
+            for (int i = 0; i < kSteps; ++i)
+                bare_overlaps += bare->step();
+        });
+    if (mine) events += mine->overlaps - events_before;
+    const double steps = static_cast<double>(state.iterations()) * kSteps;
+    state.counters["events_per_step"] = static_cast<double>(events) / steps;
+    state.counters["bare_overlaps_per_step"] = static_cast<double>(bare_overlaps) / steps;
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
-BENCHMARK(BM_WorldPhysicsStep)->Arg(0)->Arg(10000)->ArgName("plain_objects")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFrames)
+    ->Args({500, 0})
+    ->Args({500, 10000})
+    ->ArgNames({"bodies", "plain_objects"})
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFrames)
+    ->Args({5000, 0})
+    ->ArgNames({"bodies", "plain_objects"})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_WorldRaycasts(benchmark::State& state) {
-    WorldScene scene(0);
-    for (int i = 0; i < 300; ++i)
+// 1,000 rays into a pile settled for 300 steps, against Bullet's closest-hit ray test on the
+// bare scene settled alike. Both sides must hit as often; `rays_apart` counts rays whose hit
+// differs by more than 5 cm (the two piles may settle a little differently).
+void BM_Raycasts(benchmark::State& state) {
+    constexpr int kBodies = 500;
+    WorldScene scene(kBodies, 0);
+    BareScene bare(kBodies);
+    for (int i = 0; i < 300; ++i) {
         scene.step();
-    const auto origins = ray_origins();
-    int hits = 0;
-    for (auto _ : state) {
-        for (const hw::Vector3& o : origins) {
-            hw::RaycastHit hit;
-            hits +=
-                scene.physics->raycast(o, hw::Vector3::kDown, kRayLength, hw::LayerMask::everything(), &hit);
-        }
+        bare.step();
     }
-    benchmark::DoNotOptimize(hits);
+    bare.world.updateAabbs();
+    const auto origins = ray_origins();
+    std::vector<float> mine(origins.size()), theirs(origins.size());
+    hw::bench::run_against_baseline(
+        state,
+        [&] {
+            for (std::size_t i = 0; i < origins.size(); ++i) {
+                hw::RaycastHit hit;
+                mine[i] = scene.physics->raycast(origins[i], hw::Vector3::kDown, kRayLength,
+                                                 hw::LayerMask::everything(), &hit)
+                              ? hit.distance
+                              : -1.0f;
+            }
+        },
+        [&] {
+            for (std::size_t i = 0; i < origins.size(); ++i) {
+                const hw::Vector3& o = origins[i];
+                const btVector3 from(o.x, o.y, o.z);
+                const btVector3 to(o.x, o.y - kRayLength, o.z);
+                SolidRayCallback callback(from, to);
+                bare.world.rayTest(from, to, callback);
+                theirs[i] = callback.hasHit() ? callback.m_closestHitFraction * kRayLength : -1.0f;
+            }
+        });
+    int hits = 0, bare_hits = 0, far_apart = 0;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        hits += mine[i] >= 0.0f;
+        bare_hits += theirs[i] >= 0.0f;
+        if ((mine[i] >= 0.0f) != (theirs[i] >= 0.0f) || std::fabs(mine[i] - theirs[i]) > 0.05f) ++far_apart;
+    }
+    state.counters["hits"] = hits;
+    state.counters["bare_hits"] = bare_hits;
+    state.counters["rays_apart"] = far_apart;
+    if (hits != bare_hits) state.SkipWithError("the ray casts hit a different number of times than Bullet's");
     state.SetItemsProcessed(state.iterations() * kRays);
 }
-BENCHMARK(BM_WorldRaycasts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycasts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

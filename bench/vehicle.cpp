@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "bench_ratio.h"
+
 #include "engine/input/install_input.h"
 #include "engine/physics/install_physics.h"
 #include "engine/vehicle/install_vehicles.h"
@@ -50,21 +52,15 @@ std::unique_ptr<hw::World> make_world(bool wheels) {
     return world;
 }
 
-void BM_BareBodiesGliding(benchmark::State& state) {
-    auto world = make_world(false);
-    for (auto _ : state)
-        world->step(kDt);
-    state.SetItemsProcessed(state.iterations() * kCars);
-}
-BENCHMARK(BM_BareBodiesGliding);
-
+// The ratio is a step with the cars over the same step with the bare bodies.
 void BM_CarsDrivingOnTheirWheels(benchmark::State& state) {
-    auto world = make_world(true);
-    for (auto _ : state)
-        world->step(kDt);
+    auto cars = make_world(true);
+    auto bodies = make_world(false);
+    hw::bench::run_against_baseline(
+        state, [&] { cars->step(kDt); }, [&] { bodies->step(kDt); });
     state.SetItemsProcessed(state.iterations() * kCars);
 }
-BENCHMARK(BM_CarsDrivingOnTheirWheels);
+BENCHMARK(BM_CarsDrivingOnTheirWheels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -262,6 +262,7 @@ private:
     void apply_activation(GameObject& object, bool active);
     void awake_script(Script& script);
     void set_ready(Script& script, bool ready);
+    void queue_start(Script& script);
     void script_enabled_changed(Script& script);
     void schedule_member(Script& script, const ScheduledMember& member, float delay, float period,
                          bool repeating);

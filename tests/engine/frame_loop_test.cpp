@@ -98,6 +98,43 @@ TEST(FrameLoop, InactiveObjectGetsNothingUntilActivated) {
     EXPECT_EQ(journal, (std::vector<std::string>{"c.fixed", "c.update"})) << "awake and start run once only";
 }
 
+TEST(FrameLoop, ScriptsActivatedLaterStartOnceAndRunInCreationOrder) {
+    TestWorld t;
+    std::vector<std::string> journal;
+    GameObject& a = t.world.create_object("A");
+    GameObject& b = t.world.create_object("B");
+    GameObject& c = t.world.create_object("C");
+    GameObject& d = t.world.create_object("D");
+    a.set_active(false);
+    b.set_active(false);
+    d.set_active(false);
+    add_recorder(a, journal, "a");
+    add_recorder(b, journal, "b");
+    add_recorder(c, journal, "c");
+    add_recorder(d, journal, "d");
+    t.world.step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.start", "c.fixed", "c.update"}));
+
+    journal.clear();
+    b.set_active(true);
+    a.set_active(true);
+    a.set_active(false);
+    a.set_active(true);
+    d.set_active(true);
+    d.set_active(false);
+    t.world.step(0.02f);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"b.awake", "a.awake", "d.awake", "a.start", "b.start", "a.fixed",
+                                        "b.fixed", "c.fixed", "a.update", "b.update", "c.update"}))
+        << "started in creation order, whatever the order of activation; D went off again before the frame";
+
+    journal.clear();
+    d.set_active(true);
+    t.world.step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.start", "a.fixed", "b.fixed", "c.fixed", "d.fixed",
+                                                 "a.update", "b.update", "c.update", "d.update"}));
+}
+
 /// Creates a recorder on a new object from inside its own update, once.
 class Spawner final : public Script {
 public:

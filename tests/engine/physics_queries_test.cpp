@@ -137,7 +137,7 @@ TEST(PhysicsQueries, ARayStartingInsideAColliderDoesNotReportIt) {
     };
     const std::vector<Case> cases = {
         {"inside A", {2.0f, 0.0f, 0.0f}, {"B", "D"}},
-        {"on A's near face", {1.5f, 0.0f, 0.0f}, {"B", "D"}},
+        {"just inside A's far face", {2.49995f, 0.0f, 0.0f}, {"B", "D"}},
         {"between A and B", {3.0f, 0.0f, 0.0f}, {"B", "D"}},
     };
     for (const Case& c : cases) {
@@ -161,6 +161,40 @@ TEST(PhysicsQueries, AGroundProbeFromTheFeetOfAMoverIgnoresItsOwnCapsule) {
         p.physics.raycast({0.0f, 5.0f, 0.0f}, Vector3::kDown, 10.0f, LayerMask::everything(), &from_outside));
     EXPECT_EQ(from_outside.object->name(), "Walker") << "from outside, the capsule is there";
     EXPECT_NEAR(from_outside.point.y, 2.1f, 1e-3f);
+}
+
+TEST(PhysicsQueries, ARayStartingOnOrJustAboveABoxMeetsIt) {
+    struct Case {
+        const char* name;
+        float above;     ///< height of the ray's start over the ground's top face
+        bool mover;      ///< whether a mover stands with its feet at the start (its skin reaches below)
+        float distance;  ///< expected distance to the ground
+    };
+    const std::vector<Case> cases = {
+        {"on the face", 0.0f, false, 0.0f},
+        {"on the face, under a mover", 0.0f, true, 0.0f},
+        {"a hundredth of a millimetre in", -0.00001f, false, 0.0f},
+        {"a millimetre above", 0.001f, false, 0.001f},
+        {"a millimetre above, under a mover", 0.001f, true, 0.001f},
+        {"a centimetre above, under a mover", 0.01f, true, 0.01f},
+        {"the skin width above, under a mover", 0.08f, true, 0.08f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld p;
+        p.ground();
+        if (c.mover) p.walker("Walker", {0.3f, c.above, 0.2f});
+        p.steps(1);
+        RaycastHit hit;
+        const bool found =
+            p.physics.raycast({0.3f, c.above, 0.2f}, Vector3::kDown, 0.2f, LayerMask::everything(), &hit);
+        EXPECT_TRUE(found) << c.name;
+        if (!found) continue;
+        EXPECT_EQ(hit.object->name(), "Ground") << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << c.name;
+        EXPECT_TRUE(approximately_equal(hit.normal, Vector3::kUp, 1e-5f)) << c.name;
+        EXPECT_FALSE(p.physics.raycast({0.3f, c.above, 0.2f}, Vector3::kUp, 0.2f))
+            << c.name << ": pointing away from the face";
+    }
 }
 
 TEST(PhysicsQueries, RaysMeetTrianglesOfMeshesFromEitherSide) {

@@ -256,7 +256,10 @@ void World::destroy(const ObjectRef& object, float delay) {
 void World::on_component_attached(Component& component) {
     std::uint32_t index = component_handles_.add(&component);
     component.handle_ = HandleId{&component_handles_, index, component_handles_.generation(index)};
-    if (auto* script = dynamic_cast<Script*>(&component)) on_script_attached(*script);
+    auto* script = dynamic_cast<Script*>(&component);
+    if (state_->is_script.size() <= index) state_->is_script.resize(index + 1, 0);
+    state_->is_script[index] = script ? 1 : 0;
+    if (script) on_script_attached(*script);
     component.on_attached();
 }
 
@@ -270,13 +273,12 @@ void World::on_script_attached(Script& script) {
     const std::uint32_t slot = script.handle_id().index;
     if (state_->ready.size() <= slot) state_->ready.resize(slot + 1, 0);
     state_->ready[slot] = 0;
-    if (type.update) state_->update_list.push_back({&script, type.update, slot});
-    if (type.fixed_update) state_->fixed_list.push_back({&script, type.fixed_update, slot});
-    if (type.needs_start())
-        state_->pending_start.push_back(script.handle_);
-    else
-        script.started_ = true;
+    if (state_->start_queued.size() > slot) state_->start_queued[slot] = 0;
     GameObject& object = script.game_object();
+    if (!type.needs_start())
+        script.started_ = true;
+    else if (object.active_in_hierarchy_ && script.enabled_)
+        queue_start(script);
     if (object.active_in_hierarchy_) {
         if (state_->build_depth > 0)
             state_->pending_awake.push_back(script.handle_);
@@ -284,6 +286,11 @@ void World::on_script_attached(Script& script) {
             awake_script(script);
     }
     set_ready(script, object.active_in_hierarchy_ && script.enabled_ && script.started_);
+}
+
+void World::queue_start(Script& script) {
+    if (script.started_ || !script.type_ || !script.type_->needs_start()) return;
+    if (state_->queue_start(script.handle_id().index)) state_->pending_start.push_back(script.handle_);
 }
 
 void World::set_ready(Script& script, bool ready) {
@@ -298,6 +305,7 @@ void World::awake_script(Script& script) {
 }
 
 void World::script_enabled_changed(Script& script) {
+    if (script.enabled_ && script.game_object().active_in_hierarchy_) queue_start(script);
     set_ready(script, script.game_object().active_in_hierarchy_ && script.enabled_ && script.started_);
 }
 
@@ -331,6 +339,7 @@ void World::apply_activation(GameObject& object, bool active) {
             else
                 awake_script(*script);
         }
+        if (active && script->enabled_) queue_start(*script);
         set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && script->started_);
     }
     if (!active) end_sequences(object);
@@ -409,7 +418,7 @@ bool World::run_guarded(Script& script, Hook hook, const std::function<void()>& 
 void World::send_trigger(GameObject& object, Hook hook, Collider& other) {
     if (!object.active_in_hierarchy_ || object.removed_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        auto* script = state_->script_in(*object.components_[i], object.components_[i]->handle_.index);
         if (!script || !script->type_ || !object.active_in_hierarchy_) continue;
         void (*call)(Script&, Collider&) = nullptr;
         if (hook == Hook::kTriggerEnter) call = script->type_->trigger_enter;
@@ -422,7 +431,7 @@ void World::send_trigger(GameObject& object, Hook hook, Collider& other) {
 void World::send_collision_enter(GameObject& object, Collision& collision) {
     if (!object.active_in_hierarchy_ || object.removed_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        auto* script = state_->script_in(*object.components_[i], object.components_[i]->handle_.index);
         if (!script || !script->type_ || !script->type_->collision_enter) continue;
         run_guarded(*script, Hook::kCollisionEnter,
                     [&] { script->type_->collision_enter(*script, collision); });
@@ -432,7 +441,7 @@ void World::send_collision_enter(GameObject& object, Collision& collision) {
 void World::send_controller_hit(GameObject& object, ControllerColliderHit& hit) {
     if (!object.active_in_hierarchy_ || object.removed_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.components_[i].get());
+        auto* script = state_->script_in(*object.components_[i], object.components_[i]->handle_.index);
         if (!script || !script->type_ || !script->type_->controller_collider_hit) continue;
         run_guarded(*script, Hook::kControllerColliderHit,
                     [&] { script->type_->controller_collider_hit(*script, hit); });

@@ -10,6 +10,13 @@
 
 namespace hw {
 
+namespace {
+// The update walk asks for the fields of the script this many entries ahead (where a script's own
+// state begins, after the Script base), so that they are on the way while the scripts before it
+// run.
+constexpr std::size_t kPrefetchAhead = 16;
+}  // namespace
+
 void World::step(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0.0f) real_dt = 0.0f;
     ++frame_count_;
@@ -56,21 +63,47 @@ void World::run_for(float seconds, float real_dt) {
 
 void World::run_start_step() {
     auto& pending = state_->pending_start;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        HandleId id = pending[i];
-        auto* script = static_cast<Script*>(static_cast<Component*>(id.get()));
-        if (!script) continue;
-        GameObject& object = script->game_object();
-        if (!object.active_in_hierarchy_ || !script->enabled_ || object.removed_) {
-            pending[kept++] = id;
-            continue;
+    std::vector<HandleId> batch;
+    while (!pending.empty()) {
+        batch.clear();
+        batch.swap(pending);
+        auto creation = [](HandleId id) {
+            const auto* script = static_cast<const Script*>(static_cast<const Component*>(id.get()));
+            return script ? script->creation_index_ : 0;
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(),
+                            [&](HandleId a, HandleId b) { return creation(a) < creation(b); }))
+            std::stable_sort(batch.begin(), batch.end(),
+                             [&](HandleId a, HandleId b) { return creation(a) < creation(b); });
+        for (HandleId id : batch) {
+            auto* script = static_cast<Script*>(static_cast<Component*>(id.get()));
+            if (!script) continue;
+            state_->start_queued[id.index] = 0;
+            GameObject& object = script->game_object();
+            if (script->started_ || !object.active_in_hierarchy_ || !script->enabled_ || object.removed_)
+                continue;
+            script->started_ = true;
+            const ScriptType& type = *script->type_;
+            if (type.update) state_->starting_updates.push_back({script, type.update, id.index});
+            if (type.fixed_update) state_->starting_fixed.push_back({script, type.fixed_update, id.index});
+            if (type.start) run_guarded(*script, Hook::kStart, [&] { type.start(*script); });
+            set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && !object.removed_);
         }
-        script->started_ = true;
-        if (script->type_->start) run_guarded(*script, Hook::kStart, [&] { script->type_->start(*script); });
-        set_ready(*script, object.active_in_hierarchy_ && script->enabled_ && !object.removed_);
     }
-    pending.resize(kept);
+    auto merge_started = [](std::vector<State::HookEntry>& list, std::vector<State::HookEntry>& started) {
+        if (started.empty()) return;
+        auto created_before = [](const State::HookEntry& a, const State::HookEntry& b) {
+            return a.script->creation_index_ < b.script->creation_index_;
+        };
+        std::stable_sort(started.begin(), started.end(), created_before);
+        const auto old_size = static_cast<std::ptrdiff_t>(list.size());
+        const bool after_all = list.empty() || created_before(list.back(), started.front());
+        list.insert(list.end(), started.begin(), started.end());
+        if (!after_all) std::inplace_merge(list.begin(), list.begin() + old_size, list.end(), created_before);
+        started.clear();
+    };
+    merge_started(state_->update_list, state_->starting_updates);
+    merge_started(state_->fixed_list, state_->starting_fixed);
 }
 
 void World::run_fixed_steps() {
@@ -109,6 +142,9 @@ void World::run_update_step() {
     auto& list = state_->update_list;
     const auto& ready = state_->ready;
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kPrefetchAhead].script) +
+                               sizeof(Script));
         State::HookEntry entry = list[i];
         if (!ready[entry.slot]) continue;
         try {

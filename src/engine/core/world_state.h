@@ -84,9 +84,16 @@ struct World::State {
     };
 
     std::vector<HookEntry> update_list;
-    std::vector<std::uint8_t> ready;  // by component handle index: frame hooks may run
+    std::vector<std::uint8_t> ready;      // by component handle index: frame hooks may run
+    std::vector<std::uint8_t> is_script;  // by component handle index: the component is a Script
     std::vector<HookEntry> fixed_list;
+    // Scripts that may start at the next start step: queued when they become active and enabled
+    // while not started, so scripts that stay inactive cost the start step nothing. A script
+    // enters the update and fixed lists (kept in creation order) when it starts.
     std::vector<HandleId> pending_start;
+    std::vector<std::uint8_t> start_queued;  // by component handle index: in pending_start
+    std::vector<HookEntry> starting_updates;
+    std::vector<HookEntry> starting_fixed;
     std::vector<HandleId> pending_awake;
     int build_depth = 0;
 
@@ -125,6 +132,18 @@ struct World::State {
     std::mutex posted_mutex;
     std::vector<std::function<void()>> posted;
 
+    /// The component as a Script, or nullptr: answered from the flag set when it was attached, so
+    /// the physics events' walk over an object's components needs no dynamic_cast.
+    Script* script_in(Component& component, std::uint32_t slot) const {
+        return slot < is_script.size() && is_script[slot] ? static_cast<Script*>(&component) : nullptr;
+    }
+    /// Marks the script in component slot `slot` as queued to start; false when it already was.
+    bool queue_start(std::uint32_t slot) {
+        if (start_queued.size() <= slot) start_queued.resize(slot + 1, 0);
+        if (start_queued[slot]) return false;
+        start_queued[slot] = 1;
+        return true;
+    }
     /// Takes a free payload slot.
     std::uint32_t new_payload() {
         if (!free_payloads.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,13 @@ public:
     void on_component_removed(Component& component) override;
     CollisionFlags move_controller(CharacterController& controller, Vector3 displacement) override;
 
+    /// Casts one ray from each of `origins` along `direction` (up to `max_distance`, layers of
+    /// `mask`, triggers ignored), each finding what raycast would find: found[i] and hits[i] are
+    /// set for origins[i]. The broadphase is asked once for all the rays, so a few short rays
+    /// close together (the wheels of a car) cost little more than one. Bad rays are refused with
+    /// raycast's warning and find nothing.
+    void raycast_many(std::span<const Vector3> origins, Vector3 direction, float max_distance, LayerMask mask,
+                      std::span<RaycastHit> hits, std::span<bool> found);
     /// Brings in the physics components of every scene object (for a world built before install).
     void adopt_scene();
     /// Number of Bullet collision objects in the simulation.

@@ -1,5 +1,8 @@
 // Ray casts and line casts of the physics service, with their input checks.
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 #include "engine/physics/bullet_convert.h"
@@ -42,6 +45,38 @@ bool BulletPhysics::cast_ray(Vector3 origin, Vector3 direction, float max_distan
     if (hits.empty()) return false;
     if (out) *out = hits.front();
     return true;
+}
+
+void BulletPhysics::raycast_many(std::span<const Vector3> origins, Vector3 direction, float max_distance,
+                                 LayerMask mask, std::span<RaycastHit> hits, std::span<bool> found) {
+    constexpr std::size_t kMaxRays = 8;
+    const std::size_t count = std::min({origins.size(), hits.size(), found.size()});
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i] = false;
+    for (std::size_t first = 0; first < count; first += kMaxRays) {
+        const std::size_t last = std::min(count, first + kMaxRays);
+        std::array<bullet::Segment, kMaxRays> segments;
+        std::array<std::size_t, kMaxRays> index{};
+        std::size_t used = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            if (!ray_is_valid(world_.log(), "raycast", origins[i], direction, max_distance)) continue;
+            prepare_queries();
+            const btVector3 from = bullet::to_bt(origins[i]);
+            const btVector3 unit = bullet::to_bt(direction.normalized());
+            const float reach = bullet::reach_in_world(bullet_->world, from, unit, max_distance);
+            if (!(reach > 0.0f)) continue;
+            segments[used] = {from, from + unit * reach, reach};
+            index[used++] = i;
+        }
+        std::array<std::optional<RaycastHit>, kMaxRays> nearest;
+        bullet::cast_segments_nearest(bullet_->world, std::span(segments.data(), used), {mask, false},
+                                      std::span(nearest.data(), used));
+        for (std::size_t k = 0; k < used; ++k) {
+            if (!nearest[k]) continue;
+            found[index[k]] = true;
+            hits[index[k]] = *nearest[k];
+        }
+    }
 }
 
 std::vector<RaycastHit> BulletPhysics::cast_ray_all(Vector3 origin, Vector3 direction, float max_distance,

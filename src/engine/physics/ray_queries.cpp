@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider_shapes.h"
@@ -24,10 +25,14 @@ struct Candidate {
     const ColliderSlot* slot = nullptr;
 };
 
+/// How far inside a box's face a ray may start and still count as starting on it (world units in
+/// the box's frame); a ray starting just outside meets the face in the ordinary way.
+constexpr float kOnSurface = 1e-4f;
+
 /// Where the segment from `from` to `to` (both in the box's own frame) enters the box of half
-/// extents `half`: its fraction along the segment and the face normal (box frame). Bullet's convex
-/// ray test drifts by centimetres on boxes hundreds of metres wide; this is exact. False when the
-/// segment starts inside, misses or points away.
+/// extents `half`: its fraction along the segment and the face normal (box frame). A segment that
+/// starts on a face (up to kOnSurface inside it) and goes in enters at fraction 0. False when the
+/// segment starts deeper inside, misses or points away.
 bool enter_box(const btVector3& from, const btVector3& to, const btVector3& half, float& fraction,
                btVector3& normal) {
     const btVector3 along = to - from;
@@ -35,6 +40,7 @@ bool enter_box(const btVector3& from, const btVector3& to, const btVector3& half
     float leave = std::numeric_limits<float>::infinity();
     int enter_axis = -1;
     float enter_side = 0.0f;
+    float enter_depth = 0.0f;
     for (int axis = 0; axis < 3; ++axis) {
         const float o = from[axis];
         const float d = along[axis];
@@ -53,99 +59,199 @@ bool enter_box(const btVector3& from, const btVector3& to, const btVector3& half
             enter = t0;
             enter_axis = axis;
             enter_side = side;
+            enter_depth = half[axis] - side * o;
         }
         leave = std::min(leave, t1);
     }
-    if (enter_axis < 0 || enter < 0.0f || enter > leave || enter > 1.0f) return false;
+    if (enter_axis < 0 || enter > 1.0f || leave < std::max(enter, 0.0f)) return false;
+    if (enter < 0.0f) {
+        if (enter_depth > kOnSurface || !(leave > 0.0f)) return false;
+        enter = 0.0f;
+    }
     fraction = enter;
     normal = btVector3(0, 0, 0);
     normal[enter_axis] = enter_side;
     return true;
 }
 
-/// Keeps the nearest hit of every collider the ray meets (or only the nearest of all).
-class CollectingCallback final : public btCollisionWorld::RayResultCallback {
+/// Takes the one hit Bullet reports for a single shape (spheres, capsules, meshes).
+class ShapeHitCallback final : public btCollisionWorld::RayResultCallback {
 public:
-    CollectingCallback(const btVector3& from, const btVector3& to, const RayFilter& filter, bool nearest_only)
-        : from_(from), to_(to), filter_(filter), nearest_only_(nearest_only) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Part* part = part_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!part || part->colliders.empty()) return false;
-        if (part->trigger() && !filter_.triggers) return false;
-        return filter_.mask.contains(part->record->object->layer());
-    }
+    explicit ShapeHitCallback(float closest) { m_closestHitFraction = closest; }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
-        const Part* part = part_of(result.m_collisionObject);
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderSlot* slot = part ? part->slot(child) : nullptr;
-        if (!slot) return m_closestHitFraction;
-        const btTransform shape_pose = result.m_collisionObject->getWorldTransform() * slot->local;
-        if (shape_contains(*slot->shape, shape_pose.invXform(from_))) return m_closestHitFraction;
-        btVector3 normal = normal_in_world ? result.m_hitNormalLocal
-                                           : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                 result.m_hitNormalLocal;
-        float fraction = result.m_hitFraction;
-        if (slot->shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            const auto& box = static_cast<const btBoxShape&>(*slot->shape);
-            btVector3 face;
-            float exact = 0.0f;
-            if (enter_box(shape_pose.invXform(from_), shape_pose.invXform(to_),
-                          box.getHalfExtentsWithMargin(), exact, face)) {
-                fraction = exact;
-                normal = shape_pose.getBasis() * face;
-            }
-        }
-        auto known = std::find_if(hits.begin(), hits.end(),
-                                  [&](const Candidate& c) { return c.serial == slot->serial; });
-        if (known == hits.end()) {
-            hits.push_back({slot->serial, fraction, normal, part, slot});
-        } else if (fraction < known->fraction) {
-            *known = {slot->serial, fraction, normal, part, slot};
-        }
-        m_collisionObject = result.m_collisionObject;
-        if (nearest_only_) {
-            m_closestHitFraction = std::min(m_closestHitFraction, fraction);
-            return m_closestHitFraction;
-        }
+        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        normal = result.m_hitNormalLocal;
+        in_world = normal_in_world;
+        hit = true;
         return m_closestHitFraction;
     }
 
-    std::vector<Candidate> hits;
-
-private:
-    btVector3 from_;
-    btVector3 to_;
-    const RayFilter& filter_;
-    bool nearest_only_;
+    btVector3 normal{0, 0, 0};
+    bool in_world = true;
+    bool hit = false;
 };
 
-}  // namespace
+/// Walks the broadphase along the ray and keeps the nearest hit of every collider it meets (or
+/// only the nearest of all). Boxes are measured exactly in their own frame; other shapes go
+/// through Bullet's ray test of that one shape.
+class CollectingCallback final : public btBroadphaseRayCallback {
+public:
+    CollectingCallback(const btVector3& from, const btVector3& to, const RayFilter& filter, bool nearest_only)
+        : from_(from), to_(to), filter_(filter), nearest_only_(nearest_only) {
+        from_pose_.setIdentity();
+        from_pose_.setOrigin(from);
+        to_pose_.setIdentity();
+        to_pose_.setOrigin(to);
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] =
+                direction[axis] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
 
-std::vector<RaycastHit> cast_segment(const btCollisionWorld& world, const btVector3& from,
-                                     const btVector3& to, float length, const RayFilter& filter,
-                                     bool nearest_only) {
-    CollectingCallback callback(from, to, filter, nearest_only);
-    world.rayTest(from, to, callback);
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Part* part = part_of(object);
+        if (!part || part->colliders.empty()) return true;
+        if (part->trigger() && !filter_.triggers) return true;
+        if (!filter_.mask.contains(part->record->object->layer())) return true;
+        const btTransform& object_pose = object->getWorldTransform();
+        for (const ColliderSlot& slot : part->colliders) {
+            if (!slot.shape) continue;
+            const btTransform shape_pose = object_pose * slot.local;
+            if (slot.shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+                test_box(*part, slot, shape_pose);
+            else
+                test_shape(*object, *part, slot, shape_pose);
+        }
+        return true;
+    }
+
+    std::vector<Candidate> hits;    ///< every collider's nearest hit (not when nearest only)
+    std::optional<Candidate> best;  ///< the nearest hit of all (when nearest only)
+
+private:
+    void test_box(const Part& part, const ColliderSlot& slot, const btTransform& shape_pose) {
+        const auto& box = static_cast<const btBoxShape&>(*slot.shape);
+        btVector3 face;
+        float fraction = 0.0f;
+        if (!enter_box(shape_pose.invXform(from_), shape_pose.invXform(to_), box.getHalfExtentsWithMargin(),
+                       fraction, face))
+            return;
+        keep(part, slot, fraction, shape_pose.getBasis() * face);
+    }
+
+    void test_shape(const btCollisionObject& object, const Part& part, const ColliderSlot& slot,
+                    const btTransform& shape_pose) {
+        if (shape_contains(*slot.shape, shape_pose.invXform(from_))) return;
+        ShapeHitCallback found(nearest_only_ ? closest_ : 1.0f);
+        btCollisionWorld::rayTestSingle(from_pose_, to_pose_, const_cast<btCollisionObject*>(&object),
+                                        slot.shape, shape_pose, found);
+        if (!found.hit) return;
+        keep(part, slot, found.m_closestHitFraction,
+             found.in_world ? found.normal : shape_pose.getBasis() * found.normal);
+    }
+
+    void keep(const Part& part, const ColliderSlot& slot, float fraction, const btVector3& normal) {
+        if (nearest_only_) {
+            if (best && (fraction > closest_ || (fraction == closest_ && slot.serial > best->serial))) return;
+            closest_ = fraction;
+            best = Candidate{slot.serial, fraction, normal, &part, &slot};
+            return;
+        }
+        auto known = std::find_if(hits.begin(), hits.end(),
+                                  [&](const Candidate& c) { return c.serial == slot.serial; });
+        if (known == hits.end())
+            hits.push_back({slot.serial, fraction, normal, &part, &slot});
+        else if (fraction < known->fraction)
+            *known = {slot.serial, fraction, normal, &part, &slot};
+    }
+
+    btVector3 from_;
+    btVector3 to_;
+    btTransform from_pose_;
+    btTransform to_pose_;
+    const RayFilter& filter_;
+    bool nearest_only_;
+    float closest_ = 1.0f;
+};
+
+/// A kept hit as a RaycastHit.
+RaycastHit hit_of(const Candidate& hit, const btVector3& from, const btVector3& to, float length) {
+    RaycastHit out;
+    out.point = to_hw(from.lerp(to, hit.fraction));
+    out.normal = to_hw(hit.normal.fuzzyZero() ? btVector3(0, 0, 0) : hit.normal.normalized());
+    out.distance = hit.fraction * length;
+    out.collider = Ref<Collider>(hit.slot->collider);
+    out.object = ObjectRef(hit.part->record->object);
+    return out;
+}
+
+/// The hits a callback kept, nearest first (ties by the colliders' stable ids), as RaycastHits.
+std::vector<RaycastHit> sorted_hits(CollectingCallback& callback, const btVector3& from, const btVector3& to,
+                                    float length) {
+    std::vector<RaycastHit> found;
+    if (callback.best) {
+        found.push_back(hit_of(*callback.best, from, to, length));
+        return found;
+    }
     auto& hits = callback.hits;
     std::sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
         if (a.fraction != b.fraction) return a.fraction < b.fraction;
         return a.serial < b.serial;
     });
-    if (nearest_only && hits.size() > 1) hits.resize(1);
-    std::vector<RaycastHit> found;
     found.reserve(hits.size());
-    for (const Candidate& hit : hits) {
-        RaycastHit out;
-        out.point = to_hw(from.lerp(to, hit.fraction));
-        out.normal = to_hw(hit.normal.fuzzyZero() ? btVector3(0, 0, 0) : hit.normal.normalized());
-        out.distance = hit.fraction * length;
-        out.collider = Ref<Collider>(hit.slot->collider);
-        out.object = ObjectRef(hit.part->record->object);
-        found.push_back(out);
-    }
+    for (const Candidate& hit : hits)
+        found.push_back(hit_of(hit, from, to, length));
     return found;
+}
+
+/// Collects every broadphase proxy whose box overlaps the query box.
+class ProxyGatherer final : public btBroadphaseAabbCallback {
+public:
+    bool process(const btBroadphaseProxy* proxy) override {
+        proxies.push_back(proxy);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*> proxies;
+};
+
+}  // namespace
+
+std::vector<RaycastHit> cast_segment(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                     float length, const RayFilter& filter, bool nearest_only) {
+    CollectingCallback callback(from, to, filter, nearest_only);
+    world.getBroadphase()->rayTest(from, to, callback);
+    return sorted_hits(callback, from, to, length);
+}
+
+void cast_segments_nearest(btCollisionWorld& world, std::span<const Segment> segments,
+                           const RayFilter& filter, std::span<std::optional<RaycastHit>> nearest) {
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (const Segment& segment : segments) {
+        low.setMin(segment.from);
+        low.setMin(segment.to);
+        high.setMax(segment.from);
+        high.setMax(segment.to);
+    }
+    ProxyGatherer gatherer;
+    if (!segments.empty()) world.getBroadphase()->aabbTest(low, high, gatherer);
+    for (std::size_t i = 0; i < segments.size() && i < nearest.size(); ++i) {
+        const Segment& segment = segments[i];
+        CollectingCallback callback(segment.from, segment.to, filter, true);
+        for (const btBroadphaseProxy* proxy : gatherer.proxies)
+            callback.process(proxy);
+        nearest[i] =
+            callback.best
+                ? std::optional<RaycastHit>(hit_of(*callback.best, segment.from, segment.to, segment.length))
+                : std::nullopt;
+    }
 }
 
 float reach_in_world(const btCollisionWorld& world, const btVector3& origin, const btVector3& direction,

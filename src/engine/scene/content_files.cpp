@@ -24,6 +24,16 @@ std::string too_large(std::size_t max_bytes) {
     return "the file is larger than the limit of " + std::to_string(max_bytes) + " bytes";
 }
 
+/// The modification time and size of the file at `path`, or "" when it is not a readable file.
+std::string disk_version(const std::filesystem::path& path) {
+    std::error_code code;
+    const auto size = std::filesystem::file_size(path, code);
+    if (code) return {};
+    const auto time = std::filesystem::last_write_time(path, code);
+    if (code) return {};
+    return std::to_string(time.time_since_epoch().count()) + ":" + std::to_string(size);
+}
+
 }  // namespace
 
 std::optional<std::string> DiskContentFiles::read(const std::string& relative, std::size_t max_bytes,
@@ -62,6 +72,10 @@ bool DiskContentFiles::exists(const std::string& relative) const {
     return std::filesystem::is_regular_file(root_ / relative, code);
 }
 
+std::string DiskContentFiles::version(const std::string& relative) const {
+    return disk_version(root_ / relative);
+}
+
 std::vector<std::string> DiskContentFiles::list(const std::string& folder) const {
     std::vector<std::string> names;
     std::error_code code;
@@ -88,6 +102,13 @@ bool OverlayContentFiles::exists(const std::string& relative) const {
     return std::filesystem::is_regular_file(it->second, code);
 }
 
+std::string OverlayContentFiles::version(const std::string& relative) const {
+    auto it = mapped_.find(relative);
+    if (it == mapped_.end()) return base_->version(relative);
+    const std::string stamp = disk_version(it->second);
+    return stamp.empty() ? stamp : it->second.string() + "@" + stamp;
+}
+
 std::string OverlayContentFiles::display_name(const std::string& relative) const {
     auto it = mapped_.find(relative);
     return it == mapped_.end() ? base_->display_name(relative) : it->second.string();
@@ -105,6 +126,11 @@ std::optional<std::string> MemoryContentFiles::read(const std::string& relative,
         return std::nullopt;
     }
     return it->second;
+}
+
+std::string MemoryContentFiles::version(const std::string& relative) const {
+    if (files_.count(relative) == 0) return {};
+    return std::to_string(revision_);
 }
 
 std::vector<std::string> MemoryContentFiles::list(const std::string& folder) const {

@@ -2,6 +2,7 @@
 // Read access to the content folder (scenes, templates, materials, audio), on disk or in memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,6 +32,10 @@ public:
     virtual std::vector<std::string> list(const std::string& folder) const = 0;
     /// How messages name the file at `relative` (the relative path itself by default).
     virtual std::string display_name(const std::string& relative) const { return relative; }
+    /// A text that changes whenever the file's bytes may have changed, so a parse of it can be
+    /// reused while it stays the same; empty when the file is missing or the source cannot tell
+    /// (then the file is read at every use).
+    virtual std::string version(const std::string&) const { return {}; }
 };
 
 /// Content files under a folder on disk.
@@ -43,6 +48,8 @@ public:
                                     std::string& error) const override;
     bool exists(const std::string& relative) const override;
     std::vector<std::string> list(const std::string& folder) const override;
+    /// The file's modification time and size.
+    std::string version(const std::string& relative) const override;
     /// The folder the paths are relative to.
     const std::filesystem::path& root() const { return root_; }
 
@@ -66,6 +73,8 @@ public:
     bool exists(const std::string& relative) const override;
     std::vector<std::string> list(const std::string& folder) const override { return base_->list(folder); }
     std::string display_name(const std::string& relative) const override;
+    /// The version of the mapped file (its path, time and size), else the base's.
+    std::string version(const std::string& relative) const override;
 
 private:
     std::shared_ptr<const ContentFiles> base_;
@@ -76,15 +85,21 @@ private:
 class MemoryContentFiles final : public ContentFiles {
 public:
     /// Adds or replaces a file.
-    void put(std::string relative, std::string bytes) { files_[std::move(relative)] = std::move(bytes); }
+    void put(std::string relative, std::string bytes) {
+        files_[std::move(relative)] = std::move(bytes);
+        ++revision_;
+    }
     /// ContentFiles, in memory.
     std::optional<std::string> read(const std::string& relative, std::size_t max_bytes,
                                     std::string& error) const override;
     bool exists(const std::string& relative) const override { return files_.count(relative) != 0; }
     std::vector<std::string> list(const std::string& folder) const override;
+    /// The number of puts so far (any put may have replaced the file).
+    std::string version(const std::string& relative) const override;
 
 private:
     std::map<std::string, std::string> files_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace hw

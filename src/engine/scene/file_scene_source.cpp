@@ -27,6 +27,7 @@ void log_problems(World& world, const ProblemList& problems) {
 
 FileSceneSource::FileSceneSource(std::shared_ptr<const ContentFiles> files, FileSceneOptions options)
     : files_(std::move(files)), options_(std::move(options)) {
+    materials_version_ = files_->version(std::string(MaterialLibrary::kFile));
     materials_ = MaterialLibrary::load(*files_, options_.json, material_problems_);
     assets_.materials = &materials_;
     assets_.clip_problem = [this](const World* world, std::string_view name) {
@@ -39,6 +40,17 @@ bool FileSceneSource::has_scene(std::string_view name) const {
     return is_safe_content_name(name) && files_->exists(SceneLibrary::scene_path(name));
 }
 
+void FileSceneSource::refresh_materials() {
+    const std::string version = files_->version(std::string(MaterialLibrary::kFile));
+    if (version == materials_version_ && !version.empty()) return;
+    if (version.empty() && materials_version_.empty() && !files_->exists(std::string(MaterialLibrary::kFile)))
+        return;
+    ProblemList problems;
+    materials_ = MaterialLibrary::load(*files_, options_.json, problems);
+    material_problems_ = std::move(problems);
+    materials_version_ = version;
+}
+
 std::optional<FileSceneSource::Prepared> FileSceneSource::prepare(World& world, std::string_view name,
                                                                   ProblemList& problems) {
     const std::string path = SceneLibrary::scene_path(name);
@@ -46,11 +58,21 @@ std::optional<FileSceneSource::Prepared> FileSceneSource::prepare(World& world, 
         problems.add(SceneProblem{std::string(name), false, {}, 0, "", "not a scene name"});
         return std::nullopt;
     }
+    refresh_materials();
     Prepared prepared{std::string(name),
                       std::make_unique<SceneLibrary>(*files_, world.scripts(), options_.layers, options_.json,
                                                      options_.scene),
                       nullptr};
-    prepared.model = prepared.library->compile_scene(path, problems);
+    prepared.library->share_parses(&parses_);
+    prepared.model = parses_.find_compiled(path, world.scripts(), *files_);
+    if (!prepared.model) {
+        ProblemList found;
+        std::shared_ptr<const SceneModel> compiled = prepared.library->compile_scene(path, found);
+        if (compiled && found.empty())
+            parses_.keep_compiled(path, world.scripts(), compiled, prepared.library->files_read());
+        problems.merge(found);
+        prepared.model = std::move(compiled);
+    }
     if (prepared.model) {
         SceneChecker checker(*prepared.library, assets_, &world, problems);
         checker.check(*prepared.model);

@@ -13,6 +13,7 @@
 #include "engine/scene/layer_names.h"
 #include "engine/scene/material_library.h"
 #include "engine/scene/scene_assets.h"
+#include "engine/scene/scene_file_cache.h"
 #include "engine/scene/scene_model.h"
 #include "platform/world.h"
 
@@ -32,7 +33,10 @@ struct FileSceneOptions {
 /// The SceneSource of scene files. A scene name is only ever looked up as a build-list entry and
 /// only as scenes/<name>.json inside the content files. check_scene reads and checks the whole
 /// scene (its templates too) and logs every problem as one error line; a scene with problems is
-/// not loaded. build_scene builds what check_scene checked. Shared by the world that installs it.
+/// not loaded. build_scene builds what check_scene checked. Scene, template and materials files
+/// are parsed once per version of the file, and a scene is compiled once while the files it was
+/// compiled from stay the same; every later check and build reuses them, and a file changed on
+/// disk is read again at its next use. Shared by the world that installs it.
 class FileSceneSource final : public SceneSource {
 public:
     /// A source over `files` (which it keeps).
@@ -59,24 +63,29 @@ public:
     const ContentFiles& files() const { return *files_; }
     /// The bundled materials.
     const MaterialLibrary& materials() const { return materials_; }
-    /// The problems of the materials file, found when the source was made.
+    /// The parses kept between loads.
+    const SceneFileCache& parses() const { return parses_; }
+    /// The problems of the materials file, as of its latest reading.
     const ProblemList& material_problems() const { return material_problems_; }
 
 private:
     struct Prepared {
         std::string name;
         std::unique_ptr<SceneLibrary> library;
-        std::unique_ptr<SceneModel> model;
+        std::shared_ptr<const SceneModel> model;
     };
     std::optional<Prepared> prepare(World& world, std::string_view name, ProblemList& problems);
     std::shared_ptr<const AudioClip> clip(World& world, std::string_view name);
     std::string clip_problem(const World* world, std::string_view name);
     std::string clip_file(std::string_view name) const;
+    void refresh_materials();
 
     std::shared_ptr<const ContentFiles> files_;
     FileSceneOptions options_;
     ProblemList material_problems_;
     MaterialLibrary materials_;
+    std::string materials_version_;
+    SceneFileCache parses_;
     SceneAssets assets_;
     std::optional<Prepared> prepared_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> stand_in_clips_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/scene/field_reader.h"
+#include "engine/scene/scene_file_cache.h"
 
 namespace hw {
 
@@ -65,6 +66,13 @@ SceneLibrary::SceneLibrary(const ContentFiles& files, const ScriptRegistry& regi
 
 std::shared_ptr<const SceneFile> SceneLibrary::file(const std::string& relative, ProblemList& problems) {
     if (auto it = cache_.find(relative); it != cache_.end()) return it->second;
+    const std::string version = shared_ ? files_.version(relative) : std::string();
+    if (shared_) {
+        if (std::shared_ptr<const SceneFile> known = shared_->find(relative, version)) {
+            cache_[relative] = known;
+            return known;
+        }
+    }
     std::string error;
     const std::string name = files_.display_name(relative);
     std::optional<std::string> bytes = files_.read(relative, json_limits_.max_bytes, error);
@@ -81,6 +89,7 @@ std::shared_ptr<const SceneFile> SceneLibrary::file(const std::string& relative,
                                   parsed.error_offset, "", "malformed JSON: " + parsed.error});
     }
     cache_[relative] = parsed_file;
+    if (shared_) shared_->keep(relative, parsed_file->root ? version : std::string(), parsed_file);
     return parsed_file;
 }
 

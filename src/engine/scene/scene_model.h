@@ -116,6 +116,8 @@ std::vector<const ObjectNode*> find_in_scope(const SceneScope& scope, std::strin
 
 /// Reads content files and compiles them into models, reporting every problem it meets. Caches
 /// the files it read; one library serves one check or one load.
+class SceneFileCache;
+
 class SceneLibrary {
 public:
     /// A library over `files`; every argument outlives it.
@@ -144,6 +146,11 @@ public:
     const LayerNames& layers() const { return layers_; }
     /// The content files read.
     const ContentFiles& files() const { return files_; }
+    /// Makes file() take parses from `cache` and keep new ones there (nullptr: parse privately);
+    /// the cache outlives the library.
+    void share_parses(SceneFileCache* cache) { shared_ = cache; }
+    /// Every file read so far, by relative path, with its parse.
+    const std::map<std::string, std::shared_ptr<const SceneFile>>& files_read() const { return cache_; }
 
 private:
     friend class SceneCompiler;
@@ -153,6 +160,7 @@ private:
     JsonLimits json_limits_;
     SceneLimits scene_limits_;
     std::map<std::string, std::shared_ptr<const SceneFile>> cache_;
+    SceneFileCache* shared_ = nullptr;
 };
 
 }  // namespace hw

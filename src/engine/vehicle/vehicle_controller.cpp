@@ -2,6 +2,8 @@
 
 #include "engine/vehicle/vehicle_controller.h"
 
+#include <array>
+
 #include <cmath>
 #include <string>
 
@@ -163,15 +165,22 @@ void VehicleController::fixed_update() {
 
 int VehicleController::suspend(Physics& physics, BodyFrame& frame) {
     const float reach = suspension_length + wheel_radius;
-    int on_ground = 0;
+    std::array<Vector3, 4> mounts;
     for (int i = 0; i < 4; ++i) {
         const Vector3 local{(i % 2 == 0 ? -0.5f : 0.5f) * track_width, 0.0f,
                             (is_front(i) ? 0.5f : -0.5f) * wheel_base};
-        const Vector3 mount = frame.centre + frame.rotation * local;
+        mounts[i] = frame.centre + frame.rotation * local;
+    }
+    std::array<RaycastHit, 4> hits;
+    std::array<bool, 4> found{};
+    vehicle::probe_ground_all(physics, mounts, -frame.up, reach, kWheelMask, hits, found);
+    int on_ground = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 mount = mounts[i];
         WheelState& wheel = wheels_[i];
         wheel = WheelState{};
-        RaycastHit hit;
-        if (!vehicle::probe_ground(physics, mount, -frame.up, reach, kWheelMask, hit)) continue;
+        if (!found[i]) continue;
+        const RaycastHit& hit = hits[i];
         wheel.grounded = true;
         wheel.contact = hit.point;
         wheel.normal = hit.normal;

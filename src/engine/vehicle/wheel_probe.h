@@ -1,6 +1,8 @@
 #pragma once
 // The ray a wheel casts to find the ground under it.
 
+#include <span>
+
 #include "platform/math/layer_mask.h"
 #include "platform/math/vector3.h"
 #include "platform/physics/physics.h"
@@ -14,5 +16,11 @@ namespace hw::vehicle {
 /// ground is within reach.
 bool probe_ground(Physics& physics, Vector3 origin, Vector3 direction, float reach, LayerMask mask,
                   RaycastHit& hit);
+
+/// probe_ground for each wheel of a car at once: found[i] and hits[i] for mounts[i], the same as
+/// probe_ground gives them one by one. On the Bullet physics world the wheels share one
+/// broadphase query.
+void probe_ground_all(Physics& physics, std::span<const Vector3> mounts, Vector3 direction, float reach,
+                      LayerMask mask, std::span<RaycastHit> hits, std::span<bool> found);
 
 }  // namespace hw::vehicle
