@@ -52,6 +52,12 @@ public:
     /// in depth order, then every active interface graphic scaled from the reference screen.
     /// Does nothing before a successful init() or for a size below 1 pixel.
     void draw(int width, int height);
+    /// Benchmark baseline, after a draw(): uploads the first camera's instances of that frame once,
+    /// merged per mesh part, so that draw_bare() can redraw the same triangles with nothing but one
+    /// instanced call per part into the offscreen picture (no culling, uniforms or uploads).
+    void prepare_bare();
+    /// Redraws what prepare_bare() uploaded (see there); for measuring the renderer's own overhead.
+    void draw_bare();
     /// Figures of the latest draw().
     const RenderStats& stats() const;
 
