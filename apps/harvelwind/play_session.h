@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "window_play.h"
+
 namespace hw {
 
 /// Options of `harvelwind play`.
@@ -24,9 +26,12 @@ struct PlayOptions {
     std::string playthrough;            ///< folder or file of commands ("": content/playthrough)
     bool trace = false;                 ///< trace store writes and scene events
     bool quiet = false;                 ///< print only the summary (and failures)
+    WindowPlayOptions window;           ///< the window, its recording and screenshot
 };
 
-/// Plays one session as `options` say; stdout gets the transcript and the summary. Returns the
+/// Plays one session as `options` say; stdout gets the transcript and the summary. With the
+/// window options the session is also shown in a window (played by hand when no playthrough,
+/// input or console is asked for); a window that cannot open leaves the session headless. Returns the
 /// exit status: 0 played through, 1 a command failed, 2 the session could not start (bad
 /// settings, options, timeline or start scene).
 int run_play(const PlayOptions& options);

@@ -13,9 +13,23 @@
 #include "engine/view/mesh_library.h"
 #include "engine/view/png_writer.h"
 #include "engine/view/scene_renderer.h"
+#include "engine/window/audio_mixer.h"
+#include "engine/window/debug_overlay.h"
+#include "engine/window/event_mapper.h"
+#include "engine/window/game_window.h"
+#include "engine/window/sound_device.h"
 #include "engine/window/touch_layout.h"
+#include "engine/window/wav_writer.h"
 
 namespace hw::window {
+
+/// The parts of the view that speak SDL, kept out of the header.
+struct WindowView::Parts {
+    DebugOverlay overlay;
+    SoundDevice sound;
+    AudioMixer mixer;
+    WavWriter wav;
+};
 
 /// The world's end-of-frame and scene-load hooks, forwarded to the window showing it. Stays in
 /// the world after the window closes, doing nothing.
@@ -41,7 +55,23 @@ std::string frame_file_name(std::uint64_t number) {
 }  // namespace
 
 WindowView::WindowView(World& world, ViewConfig config)
-    : world_(world), config_(std::move(config)), opened_at_(std::chrono::steady_clock::now()) {}
+    : world_(world),
+      config_(std::move(config)),
+      opened_at_(std::chrono::steady_clock::now()),
+      parts_(std::make_unique<Parts>()) {}
+
+DebugOverlay& WindowView::overlay() {
+    return parts_->overlay;
+}
+
+const SoundDevice& WindowView::sound() const {
+    return parts_->sound;
+}
+
+std::string WindowView::describe() const {
+    return window_->driver() + ", " + window_->gl_version() +
+           (parts_->sound.is_open() ? ", sound on " + parts_->sound.driver() : ", no sound");
+}
 
 std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, std::string& error) {
     auto* input = dynamic_cast<InputService*>(world.service<Input>());
@@ -60,7 +90,8 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
             return nullptr;
         }
         std::string wav_error;
-        if (!view->wav_.open((settings.record_dir / "audio.wav").string(), view->mixer_.rate(), wav_error)) {
+        if (!view->parts_->wav.open((settings.record_dir / "audio.wav").string(), view->parts_->mixer.rate(),
+                                    wav_error)) {
             error = wav_error;
             return nullptr;
         }
@@ -83,13 +114,13 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
     view->events_->set_window_size(view->window_->size());
     if (settings.overlays) {
         std::string overlay_error;
-        if (!view->overlay_.init(view->window_->sdl_window(), view->window_->gl_context(),
-                                 view->window_->glsl_version(), overlay_error))
+        if (!view->parts_->overlay.init(view->window_->sdl_window(), view->window_->gl_context(),
+                                        view->window_->glsl_version(), overlay_error))
             world.log().warning("window: no inspector or statistics overlay: " + overlay_error);
     }
     if (settings.sound) {
         std::string sound_error;
-        if (!view->sound_.open(view->mixer_.rate(), sound_error))
+        if (!view->parts_->sound.open(view->parts_->mixer.rate(), sound_error))
             world.log().info("window: no sound device (" + sound_error + "), the game plays silent");
     }
     WindowFrameHook* hook = world.service<WindowFrameHook>();
@@ -102,7 +133,7 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
 
 WindowView::~WindowView() {
     if (hook_) hook_->view = nullptr;
-    wav_.close();
+    parts_->wav.close();
     if (window_) SDL_GL_MakeCurrent(window_->sdl_window(), window_->gl_context());
     renderer_.reset();
 }
@@ -132,9 +163,10 @@ void WindowView::present() {
     draw_world(width, height);
 
     std::vector<std::int16_t> sound;
-    if (recording_ || sound_.is_open()) sound = mixer_.mix_frame(world_, world_.unscaled_delta_time());
+    if (recording_ || parts_->sound.is_open())
+        sound = parts_->mixer.mix_frame(world_, world_.unscaled_delta_time());
     if (recording_) record_frame(width, height, sound);
-    sound_.queue(sound);
+    parts_->sound.queue(sound);
     if (screenshot_wanted_) {
         screenshot_wanted_ = false;
         std::string error;
@@ -154,7 +186,7 @@ void WindowView::present() {
         fps_since_ = now;
     }
     const view::RenderStats& stats = renderer_->stats();
-    overlay_.draw(world_, FrameFigures{fps_, stats.draw_calls, stats.triangles});
+    parts_->overlay.draw(world_, FrameFigures{fps_, stats.draw_calls, stats.triangles});
     window_->swap();
     if (presented_++ == 0)
         first_frame_ms_ = std::chrono::duration<double, std::milli>(now - opened_at_).count();
@@ -170,12 +202,13 @@ void WindowView::record_frame(int width, int height, const std::vector<std::int1
         return;
     }
     ++frames_recorded_;
-    if (!wav_.append(sound)) stop_recording("cannot write " + (config_.record_dir / "audio.wav").string());
+    if (!parts_->wav.append(sound))
+        stop_recording("cannot write " + (config_.record_dir / "audio.wav").string());
 }
 
 void WindowView::stop_recording(const std::string& why) {
     recording_ = false;
-    wav_.close();
+    parts_->wav.close();
     world_.log().error("recording stopped after " + std::to_string(frames_recorded_) + " frames: " + why);
 }
 
@@ -219,7 +252,7 @@ std::filesystem::path WindowView::save_screenshot(std::string& error) {
 
 void WindowView::sync_pointer_lock() {
     const Input* input = world_.service<Input>();
-    const bool wanted = input && input->cursor_locked() && !overlay_.inspector_shown();
+    const bool wanted = input && input->cursor_locked() && !parts_->overlay.inspector_shown();
     if (wanted == lock_wanted_) return;
     lock_wanted_ = wanted;
     events_->set_pointer_locked(window_->set_pointer_locked(wanted));
@@ -228,17 +261,17 @@ void WindowView::sync_pointer_lock() {
 void WindowView::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (overlay_.process_event(event)) continue;
+        if (parts_->overlay.process_event(event)) continue;
         switch (events_->handle(event)) {
             case WindowCommand::kQuit:
                 closed_ = true;
                 world_.request_quit();
                 return;
             case WindowCommand::kToggleStats:
-                overlay_.toggle_stats();
+                parts_->overlay.toggle_stats();
                 break;
             case WindowCommand::kToggleInspector:
-                overlay_.toggle_inspector();
+                parts_->overlay.toggle_inspector();
                 break;
             case WindowCommand::kScreenshot:
                 screenshot_wanted_ = true;

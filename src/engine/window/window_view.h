@@ -8,12 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/window/audio_mixer.h"
-#include "engine/window/debug_overlay.h"
-#include "engine/window/event_mapper.h"
-#include "engine/window/game_window.h"
-#include "engine/window/sound_device.h"
-#include "engine/window/wav_writer.h"
+#include "engine/window/window_config.h"
 #include "platform/world.h"
 
 namespace hw::view {
@@ -35,6 +30,10 @@ struct ViewConfig {
 };
 
 class WindowFrameHook;
+class GameWindow;
+class EventMapper;
+class DebugOverlay;
+class SoundDevice;
 
 /// Shows one world in a window. After every World::step (whoever steps it: the window's own
 /// loop, the console, a playthrough) the frame is drawn, recorded when asked, overlaid, shown, and
@@ -75,9 +74,11 @@ public:
     /// The event mapping (tests push events through SDL and read what arrived).
     EventMapper& events() { return *events_; }
     /// The overlays.
-    DebugOverlay& overlay() { return overlay_; }
+    DebugOverlay& overlay();
     /// The sound device (open or not).
-    const SoundDevice& sound() const { return sound_; }
+    const SoundDevice& sound() const;
+    /// The video driver and OpenGL version, for one line of start-up news.
+    std::string describe() const;
 
 private:
     WindowView(World& world, ViewConfig config);
@@ -94,10 +95,8 @@ private:
     std::unique_ptr<view::MeshLibrary> meshes_;
     std::unique_ptr<view::SceneRenderer> renderer_;
     std::unique_ptr<EventMapper> events_;
-    DebugOverlay overlay_;
-    SoundDevice sound_;
-    AudioMixer mixer_;
-    WavWriter wav_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
     WindowFrameHook* hook_ = nullptr;
     bool recording_ = false;
     bool closed_ = false;
