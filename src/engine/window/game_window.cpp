@@ -43,8 +43,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
         error = "the window size must be at least 1x1";
         return nullptr;
     }
+    // The hint outlives SDL_Quit: an earlier window's choice must not stick to this one.
     if (config.offscreen_without_display && !display_available() && !env_set("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Fingers are fingers and the mouse is the mouse: no events made up from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -253,9 +253,17 @@ std::filesystem::path WindowView::save_screenshot(std::string& error) {
 void WindowView::sync_pointer_lock() {
     const Input* input = world_.service<Input>();
     const bool wanted = input && input->cursor_locked() && !parts_->overlay.inspector_shown();
+    const bool shown = !input || input->cursor_visible() || parts_->overlay.inspector_shown();
+    if (shown != cursor_shown_) {
+        cursor_shown_ = shown;
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
     if (wanted == lock_wanted_) return;
     lock_wanted_ = wanted;
-    events_->set_pointer_locked(window_->set_pointer_locked(wanted));
+    // Drivers without relative mode (offscreen) still get the game's lock: motion turns the
+    // camera and the pointer clicks nothing while the game holds it.
+    window_->set_pointer_locked(wanted);
+    events_->set_pointer_locked(wanted);
 }
 
 void WindowView::pump_events() {

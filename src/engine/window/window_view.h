@@ -65,6 +65,9 @@ public:
     /// Saves a screenshot into the screenshot folder under a new name; the path, or "" with `error`.
     std::filesystem::path save_screenshot(std::string& error);
 
+    /// True while the game holds the pointer (SDL's relative mode is asked for; drivers without it
+    /// keep the pointer free but the game still reads motion only).
+    bool pointer_lock_requested() const { return lock_wanted_; }
     /// Frames written to the recording folder so far.
     std::uint64_t frames_recorded() const { return frames_recorded_; }
     /// Milliseconds from open() to the end of the first presented frame (0 before it).
@@ -102,6 +105,7 @@ private:
     bool closed_ = false;
     bool screenshot_wanted_ = false;
     bool lock_wanted_ = false;
+    bool cursor_shown_ = true;
     std::uint64_t frames_recorded_ = 0;
     std::uint64_t presented_ = 0;
     double first_frame_ms_ = 0.0;
