@@ -115,7 +115,10 @@ std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPla
     std::string error;
     std::unique_ptr<window::WindowView> view = window::WindowView::open(world, config, error);
     if (!view) {
-        std::fprintf(stderr, "window: %s; playing headless\n", error.c_str());
+        std::fprintf(
+            stderr,
+            "window: %s; playing headless (--record DIR and --screenshot FILE draw without a display)\n",
+            error.c_str());
         return nullptr;
     }
     std::fprintf(stderr, "window: %dx%d on %s\n", options.width, options.height, view->describe().c_str());

@@ -43,6 +43,11 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
         error = "the window size must be at least 1x1";
         return nullptr;
     }
+    // SDL would settle for its invisible offscreen driver: a window to play in needs a display.
+    if (!config.offscreen_without_display && !display_available() && !env_set("SDL_VIDEODRIVER")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     // The hint outlives SDL_Quit: an earlier window's choice must not stick to this one.
     if (config.offscreen_without_display && !display_available() && !env_set("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

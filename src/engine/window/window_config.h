@@ -14,7 +14,8 @@ struct WindowConfig {
     bool hidden = false;      ///< never shown (recordings and tests)
     bool vsync = false;       ///< wait for the display in swap (the game paces itself otherwise)
     /// With no display (neither DISPLAY nor WAYLAND_DISPLAY set) and no SDL_VIDEODRIVER chosen by
-    /// the user, use SDL's offscreen driver instead of failing.
+    /// the user, use SDL's offscreen driver; otherwise opening fails then, since nobody could see
+    /// the window.
     bool offscreen_without_display = false;
     std::string title = "Harvelwind";
 };
