@@ -55,13 +55,16 @@ void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window) {
             "window size WIDTHxHEIGHT (default 1280x720)")
         ->type_name("WxH");
     play_command.add_flag("--fullscreen", window.fullscreen, "fill the screen");
-    play_command.add_flag("--touch", window.touch,
-                          "the mouse is a finger (Ctrl adds a second one for pinches); scenes use their touch controls");
+    play_command.add_flag(
+        "--touch", window.touch,
+        "the mouse is a finger (Ctrl adds a second one for pinches); scenes use their touch controls");
     play_command.add_flag("--gles", window.gles, "draw with OpenGL ES 3.0 instead of OpenGL 3.3 core");
-    play_command.add_option("--screenshot", window.screenshot, "write the last frame as PNG when the session ends");
-    play_command.add_option("--record", window.record_dir,
-                            "write every frame as DIR/frame-000001.png ... at the fixed --frame time, and the sound as "
-                            "DIR/audio.wav");
+    play_command.add_option("--screenshot", window.screenshot,
+                            "write the last frame as PNG when the session ends");
+    play_command.add_option(
+        "--record", window.record_dir,
+        "write every frame as DIR/frame-000001.png ... at the fixed --frame time, and the sound as "
+        "DIR/audio.wav");
 }
 
 /// Declares the options of `harvelwind play` on `play_command`, filling `options`.
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
     hw::PlayOptions options;
     options.content_dir = HARVELWIND_CONTENT_DIR;
     std::uint64_t seed = 0;
-    CLI::App* play_command = app.add_subcommand("play", "play the game headless, or in a window with --window (the default command)");
+    CLI::App* play_command = app.add_subcommand(
+        "play", "play the game headless, or in a window with --window (the default command)");
     add_play_options(*play_command, options, seed);
 
     SceneOptions scene_options;
@@ -145,6 +149,12 @@ int main(int argc, char** argv) {
     }
     if (play_command->count("--seed") > 0) options.seed = seed;
     if (play_command->count("--seconds") > 0) options.window.seconds = options.seconds;
+    if (!options.window.wanted()) {
+        for (const char* window_only : {"--size", "--fullscreen", "--touch", "--gles"})
+            if (play_command->count(window_only) > 0)
+                std::cerr << "play: " << window_only
+                          << " only acts on a window (--window, --record or --screenshot); ignored\n";
+    }
     options.window.realtime = options.realtime;
     return hw::run_play(options);
 }

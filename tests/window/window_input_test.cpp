@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -171,6 +173,28 @@ TEST_F(WindowTest, ClosingTheWindowAsksTheGameToQuit) {
     EXPECT_TRUE(view->closed());
     EXPECT_TRUE(t.world.quit_requested());
     t.world.step(1.0f / 60.0f);  // a closed window draws nothing more and the game goes on
+}
+
+TEST_F(WindowTest, F12SavesAScreenshotInThePlayersFolderAndSaysWhere) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "harvelwind-shots-test";
+    std::filesystem::remove_all(folder);
+    view.reset();
+    window::ViewConfig config = view_config();
+    config.screenshot_dir = folder;
+    std::string error;
+    view = window::WindowView::open(t.world, config, error);
+    ASSERT_NE(view, nullptr) << error;
+    push(key(SDL_KEYDOWN, SDLK_F12));
+    frame();
+    frame();
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".png");
+    EXPECT_TRUE(t.log->contains("screenshot saved to " + shots[0].string()));
+    EXPECT_FALSE(input->get_key(KeyCode::kF12));
+    std::filesystem::remove_all(folder);
 }
 
 /// The same world with the mouse as a finger.
