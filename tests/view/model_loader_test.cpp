@@ -254,7 +254,7 @@ TEST(ModelLoader, BadFilesGiveThePlaceholderAndOneLineNamingTheFileAndTheFault) 
              const std::string glb = TriangleModel{}.glb_bytes();
              f.write("models/bad.glb", glb.substr(0, glb.size() - 20));
          },
-         "bad.glb"},
+         "truncated .glb"},
         {"NaN vertex",
          [](const ModelFolder& f) {
              TriangleModel m;

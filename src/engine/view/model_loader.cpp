@@ -498,6 +498,15 @@ std::optional<MeshData> load_model_bytes(std::string_view bytes, const fs::path&
     tinygltf::Model model;
     std::string err, warn;
     const bool binary = bytes.size() >= 4 && bytes.substr(0, 4) == "glTF";
+    if (binary) {
+        std::uint32_t declared = 0;
+        if (bytes.size() >= 12) std::memcpy(&declared, bytes.data() + 8, 4);
+        if (bytes.size() < 12 || declared > bytes.size()) {
+            error = "truncated .glb: " + std::to_string(bytes.size()) + " bytes of the " +
+                    std::to_string(declared) + " its header gives";
+            return std::nullopt;
+        }
+    }
     bool ok = false;
     try {
         if (binary)
