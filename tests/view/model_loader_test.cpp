@@ -332,6 +332,36 @@ TEST(ModelLoader, BadFilesGiveThePlaceholderAndOneLineNamingTheFileAndTheFault) 
     }
 }
 
+TEST(ModelLoader, EveryCutAndEveryFlippedByteOfAModelIsReadOrRefusedCleanly) {
+    const std::string glb = TriangleModel{}.glb_bytes();
+    const std::string text = TriangleModel{}.json();
+    int refused = 0, read = 0;
+    auto attempt = [&](const std::string& bytes) {
+        std::string error;
+        const std::optional<MeshData> mesh = load_model_bytes(bytes, fs::temp_directory_path(), "m", error);
+        if (!mesh) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+            return;
+        }
+        ++read;
+        for (const MeshPart& part : mesh->parts)
+            for (std::uint32_t index : part.indices)
+                ASSERT_LT(index, part.vertex_count());
+    };
+    for (std::size_t cut = 0; cut < glb.size(); ++cut)
+        attempt(glb.substr(0, cut));
+    for (std::size_t cut = 0; cut < text.size(); cut += 7)
+        attempt(text.substr(0, cut));
+    for (std::size_t i = 0; i < glb.size(); ++i) {
+        std::string flipped = glb;
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+        attempt(flipped);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0) << "flips inside the vertex data still read";
+}
+
 TEST(MeshLibrary, KnowsPrimitivesAndModelFilesAndRefusesPathsOutOfItsFolder) {
     ModelFolder folder;
     folder.write("models/crate.gltf", TriangleModel{}.json());
