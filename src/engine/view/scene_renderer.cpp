@@ -74,8 +74,11 @@ struct SceneRenderer::State {
     DrawList list;
     DrawList shadow_list;
     DrawList bare_list;
-    glm::mat4 bare_view_proj{1.0f};
-    Vector3 bare_eye;
+    CameraView bare_view{};
+    QualityProfile bare_quality;
+    Color bare_sky;
+    glm::mat4 bare_light{1.0f};
+    bool bare_shadows = false;
     RenderTarget target;
     ShadowMap shadow;
     UiRenderer ui;
@@ -213,6 +216,7 @@ struct SceneRenderer::State {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             stats.submit_ms += ms_since(submit_start);
             bool first = true;
+            stats.cameras = static_cast<int>(views.size());
             for (const CameraView& view : views) {
                 draw_camera(view, quality, sky_color, first);
                 first = false;
@@ -243,8 +247,11 @@ struct SceneRenderer::State {
         }
         if (first) {
             bare_list = list;
-            bare_view_proj = view.view_proj;
-            bare_eye = view.eye;
+            bare_view = view;
+            bare_quality = quality;
+            bare_sky = sky_color;
+            bare_light = light;
+            bare_shadows = shadows;
         }
         stats.build_ms += ms_since(build_start);
 
@@ -254,6 +261,8 @@ struct SceneRenderer::State {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         if (shadows) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, 0);
             shadow.begin();
             glUseProgram(shadow_program.id());
             glUniformMatrix4fv(shadow_program.uniform("u_light_view_proj"), 1, GL_FALSE,
@@ -266,8 +275,14 @@ struct SceneRenderer::State {
         target.bind();
         glViewport(0, 0, target.width(), target.height());
         if (!first) glClear(GL_DEPTH_BUFFER_BIT);
-        const GLuint program = scene_program.id();
-        glUseProgram(program);
+        submit_main(list, view, quality, sky_color, light, shadows);
+        stats.submit_ms += ms_since(submit_start);
+    }
+
+    /// The camera's main pass into the bound offscreen picture: uniforms, instance upload, draws.
+    void submit_main(const DrawList& drawn, const CameraView& view, const QualityProfile& quality,
+                     Color sky_color, const glm::mat4& light, bool shadows) {
+        glUseProgram(scene_program.id());
         glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
         glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
         glUniform3f(scene_program.uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
@@ -284,8 +299,7 @@ struct SceneRenderer::State {
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow.texture() : 0);
         glUniform1i(scene_program.uniform("u_shadow"), 1);
         glUniform1i(scene_program.uniform("u_unlit"), 0);
-        draw_batches(list, upload(list), scene_program.uniform("u_unlit"));
-        stats.submit_ms += ms_since(submit_start);
+        draw_batches(drawn, upload(drawn), scene_program.uniform("u_unlit"));
     }
 };
 
@@ -356,12 +370,25 @@ void SceneRenderer::draw_bare() {
     if (!s.ready) return;
     s.target.bind();
     glViewport(0, 0, s.target.width(), s.target.height());
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(s.scene_program.id());
     for (const auto& [part, count] : s.bare_runs) {
         glBindVertexArray(part->vao);
         glDrawElementsInstanced(GL_TRIANGLES, part->index_count, GL_UNSIGNED_INT, nullptr, count);
     }
     glBindVertexArray(0);
+}
+
+void SceneRenderer::redraw_scene() {
+    State& s = *state_;
+    if (!s.ready || s.bare_view.camera == nullptr) return;
+    s.target.bind();
+    glViewport(0, 0, s.target.width(), s.target.height());
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    s.submit_main(s.bare_list, s.bare_view, s.bare_quality, s.bare_sky, s.bare_light, s.bare_shadows);
 }
 
 const RenderStats& SceneRenderer::stats() const {

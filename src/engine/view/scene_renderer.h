@@ -26,6 +26,7 @@ struct RenderOptions {
 
 /// Figures of the latest frame, for the benchmarks and the window's overlay.
 struct RenderStats {
+    int cameras = 0;         ///< cameras drawn
     int draw_calls = 0;      ///< GL draw calls issued (3D, shadows and interface)
     int instances = 0;       ///< mesh part instances drawn by the cameras
     int triangles = 0;       ///< triangles drawn by the cameras
@@ -58,6 +59,10 @@ public:
     void prepare_bare();
     /// Redraws what prepare_bare() uploaded (see there); for measuring the renderer's own overhead.
     void draw_bare();
+    /// Benchmark counterpart of draw_bare(): clears the offscreen picture and submits the latest
+    /// frame's first camera draw list again as draw() does (uniforms, instance upload, attribute
+    /// setup, opaque then blended parts), without the scene walk, shadow pass, interface or copy.
+    void redraw_scene();
     /// Figures of the latest draw().
     const RenderStats& stats() const;
 
