@@ -313,6 +313,17 @@ TEST(ModelLoader, BadFilesGiveThePlaceholderAndOneLineNamingTheFileAndTheFault) 
              f.write("models/bad.gltf", m.json());
          },
          "nested deeper"},
+        {"nodes shared without end",
+         [](const ModelFolder& f) {
+             TriangleModel m;
+             m.node = R"("children": [1, 1])";
+             std::string nodes;
+             for (int i = 1; i < 30; ++i)
+                 nodes += R"(, {"children": [)" + std::to_string(i + 1) + ", " + std::to_string(i + 1) + "]}";
+             m.extra_nodes = nodes + R"(, {"mesh": 0})";
+             f.write("models/bad.gltf", m.json());
+         },
+         "node visits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 constexpr int kMaxNodeDepth = 32;
 /// Most vertices one model may produce after its nodes are flattened.
 constexpr std::size_t kMaxModelVertices = 2'000'000;
+/// Most node visits one model may take (a node shared by many parents counts each time).
+constexpr std::size_t kMaxNodeVisits = 100'000;
 /// Highest material slot a material's extras may name.
 constexpr int kMaxMaterialSlot = 15;
 
@@ -210,6 +212,9 @@ private:
                         std::to_string(model_.nodes.size()) + " nodes)");
         if (depth > kMaxNodeDepth)
             return fail("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " (a cycle?)");
+        if (++node_visits_ > kMaxNodeVisits)
+            return fail("more than " + std::to_string(kMaxNodeVisits) +
+                        " node visits (nodes shared too often)");
         const tinygltf::Node& n = model_.nodes[static_cast<std::size_t>(index)];
         const std::optional<Matrix> local = local_transform(n);
         if (!local) return fail("node \"" + n.name + "\" has a malformed or non-finite transform");
@@ -476,6 +481,7 @@ private:
     std::string where_;
     std::string error_;
     std::size_t total_vertices_ = 0;
+    std::size_t node_visits_ = 0;
 };
 
 }  // namespace
