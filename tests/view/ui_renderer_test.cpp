@@ -92,19 +92,44 @@ TEST(UiRenderer, UnreadableFontIsOneErrorAndTextIsSkipped) {
     EXPECT_EQ(p.at(12, 77).b, 255) << "images still draw";
 }
 
-TEST(UiRenderer, ButtonFaceTakesTheDisabledTint) {
+TEST(UiRenderer, ButtonFaceTakesTheTintOfItsState) {
     RenderFixture f;
     ASSERT_RENDERER_READY(f);
     GameObject& canvas = f.canvas();
     GameObject& face = f.widget(canvas, Vector2{640, 360}, Vector2{320, 160});
     face.add_component<Image>();
     Button& button = face.add_component<Button>();
-    const Rgba normal = f.draw().at(80, 45);
-    button.set_interactable(false);
-    const Rgba disabled = f.draw().at(80, 45);
-    EXPECT_EQ(normal.r, 255);
-    // Disabled: 0.78 grey at half alpha over black.
-    EXPECT_NEAR(disabled.r, 100, 3);
+    ButtonColors colors;
+    colors.normal = Color::kWhite;
+    colors.highlighted = Color::kYellow;
+    colors.pressed = Color::kRed;
+    colors.disabled = Color{0.78f, 0.78f, 0.78f, 0.5f};
+    button.set_colors(colors);
+    UiService& ui = *f.tw.world.service<UiService>();
+    const Vector2 on{640, 360}, off{10, 10};
+    struct Case {
+        const char* state;
+        Vector2 pointer;
+        bool down, interactable;
+        Rgba expected;
+    };
+    // Disabled: 0.78 grey at half alpha over the black background.
+    const Case cases[] = {
+        {"normal", off, false, true, {255, 255, 255, 255}},
+        {"highlighted", on, false, true, {255, 255, 0, 255}},
+        {"pressed", on, true, true, {255, 0, 0, 255}},
+        {"disabled", on, false, false, {100, 100, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        ui.pointer_cancelled();
+        button.set_interactable(c.interactable);
+        ui.pointer_moved(c.pointer);
+        if (c.down) ui.pointer_down(c.pointer);
+        const Rgba px = f.draw().at(80, 45);
+        EXPECT_NEAR(px.r, c.expected.r, 2) << c.state;
+        EXPECT_NEAR(px.g, c.expected.g, 2) << c.state;
+        EXPECT_NEAR(px.b, c.expected.b, 2) << c.state;
+    }
 }
 
 TEST(UiRenderer, SliderShowsItsValueAsAFill) {
