@@ -2,7 +2,16 @@
 
 #include "engine/window/sound_device.h"
 
+#include <vector>
+
 namespace hw::window {
+
+namespace {
+
+/// Silence queued ahead of the first frame's sound, seconds.
+constexpr double kLeadSeconds = 0.04;
+
+}  // namespace
 
 SoundDevice::~SoundDevice() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -37,7 +46,13 @@ bool SoundDevice::open(int rate, std::string& error) {
 
 void SoundDevice::queue(std::span<const std::int16_t> samples) {
     if (device_ == 0 || samples.empty()) return;
-    if (queued_seconds() > max_latency_) SDL_ClearQueuedAudio(device_);
+    const double queued = queued_seconds();
+    if (queued > max_latency_) SDL_ClearQueuedAudio(device_);
+    if (queued == 0.0 || queued > max_latency_) {
+        // Starting (or starting over): a little silence ahead, so an uneven frame does not starve the card.
+        const std::vector<std::int16_t> lead(static_cast<std::size_t>(rate_ * kLeadSeconds) * 2, 0);
+        SDL_QueueAudio(device_, lead.data(), static_cast<Uint32>(lead.size() * sizeof(std::int16_t)));
+    }
     SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
 }
 
