@@ -110,6 +110,26 @@ TEST(SceneRenderer, QualityLevelsChangeThePicture) {
             EXPECT_NE(levels[a].rgba, levels[b].rgba) << "levels " << a << " and " << b << " look the same";
 }
 
+TEST(SceneRenderer, LevelWithoutCostlyChangesKeepsTheMultisampling) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    f.camera(Vector3{0, 0, 0});
+    f.cube(Vector3{0, 0, 3}, Color::kWhite).game_object().set_rotation(Quaternion::euler(20, 30, 10));
+    auto* quality = f.tw.world.service<QualitySettings>();
+    quality->set_level(2);
+    f.draw();
+    quality->set_level(3, false);
+    const Picture cheap = f.draw();
+    quality->set_level(2);
+    f.draw();
+    quality->set_level(3, true);
+    const Picture full = f.draw();
+    EXPECT_NE(cheap.rgba, full.rgba) << "only the costly switch smooths the edges";
+    quality->set_level(2, false);
+    quality->set_level(3, false);
+    EXPECT_EQ(f.draw().rgba, full.rgba) << "the multisampling once applied stays";
+}
+
 TEST(SceneRenderer, ShadowsDarkenTheGroundAtHighQuality) {
     RenderFixture f;
     ASSERT_RENDERER_READY(f);

@@ -88,6 +88,8 @@ struct SceneRenderer::State {
     GLuint bare_buffer = 0;
     std::vector<std::pair<const GpuPart*, GLsizei>> bare_runs;
     bool target_error_logged = false;
+    int seen_level = -1;
+    int applied_msaa = 0;
 
     State(World& w, MeshLibrary& m, RenderOptions o) : world(w), meshes(m), options(std::move(o)) {}
     ~State() {
@@ -144,10 +146,20 @@ struct SceneRenderer::State {
         glBindVertexArray(0);
     }
 
-    QualityProfile profile() const {
-        if (const auto* quality = world.service<QualitySettings>())
-            return quality_profile(quality->current_level(), quality->level_count());
-        return quality_profile(2, 4);
+    /// The profile of the level in force; a level put in force without its costly changes keeps
+    /// the multisampling of the level before.
+    QualityProfile profile() {
+        const auto* quality = world.service<QualitySettings>();
+        QualityProfile p = quality ? quality_profile(quality->current_level(), quality->level_count())
+                                   : quality_profile(2, 4);
+        const int level = quality ? quality->current_level() : 2;
+        if (level != seen_level) {
+            if (seen_level < 0 || quality == nullptr || quality->last_change_applied_expensive())
+                applied_msaa = p.msaa_samples;
+            seen_level = level;
+        }
+        p.msaa_samples = applied_msaa;
+        return p;
     }
 
     Color sky() const {
