@@ -69,7 +69,7 @@ public:
         }
     }
 
-    bool live() const override { return options_.realtime || !options_.recording(); }
+    bool live() const override { return options_.realtime || (options_.window && !options_.recording()); }
 
     bool finish(Transcript& transcript) override {
         bool ok = true;
@@ -107,8 +107,10 @@ std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPla
     config.window.gles = options.gles;
     // Files can be drawn without a display; playing by hand needs one.
     config.window.offscreen_without_display = !options.window || options.recording();
+    // Only --window is for watching: files alone are drawn in a hidden window, as fast as it goes.
+    config.window.hidden = !options.window;
     config.touch = options.touch;
-    config.sound = !options.recording() || options.realtime;
+    config.sound = options.realtime || (options.window && !options.recording());
     config.models_dir = (std::filesystem::path(content_dir) / "models").string();
     config.record_dir = options.record_dir;
     config.screenshot_dir = default_store_path().parent_path() / "screenshots";

@@ -39,7 +39,7 @@ public:
     /// Plays by hand until the window is closed, the game quits or `seconds` (if set) of real
     /// time pass, in frames of `frame` seconds (real time when live, fixed when recording).
     virtual void play_by_hand(float frame) = 0;
-    /// True when frames should be paced to the wall clock (a person watches, nothing is recorded).
+    /// True when frames should be paced to the wall clock: --window without --record, or --realtime.
     virtual bool live() const = 0;
     /// Ends the session: writes the --screenshot file and closes the recording; the lines it
     /// prints go to the transcript. False when a requested file could not be written.

@@ -122,6 +122,8 @@ void EventMapper::on_key(const SDL_KeyboardEvent& key, bool down) {
                 finger_up({kMouseFingers, kMouseMirror});
         }
     }
+    // With the mouse as a finger, Ctrl is the second finger's key, not the game's.
+    if (is_ctrl(key.keysym.sym) && options_.mouse_is_finger) return;
     const std::optional<KeyCode> code = key_code_for(key.keysym.sym);
     if (!code) return;
     const int value = static_cast<int>(*code);

@@ -81,6 +81,8 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
     }
     std::unique_ptr<WindowView> view(new WindowView(world, std::move(config)));
     const ViewConfig& settings = view->config_;
+    view->window_ = GameWindow::open(settings.window, error);
+    if (!view->window_) return nullptr;
     if (!settings.record_dir.empty()) {
         std::error_code failed;
         std::filesystem::create_directories(settings.record_dir, failed);
@@ -97,8 +99,6 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
         }
         view->recording_ = true;
     }
-    view->window_ = GameWindow::open(settings.window, error);
-    if (!view->window_) return nullptr;
     view->meshes_ = std::make_unique<view::MeshLibrary>(settings.models_dir, &world.log());
     view::RenderOptions render_options;
     render_options.gles = view->window_->gles();
