@@ -153,7 +153,8 @@ int run_play(const PlayOptions& options) {
     }
     // `--window` alone plays by hand; with a route, an input timeline or the console, the window
     // shows that session.
-    const bool by_hand = options.window.window && options.playthrough.empty() && !console_mode && !timeline_mode;
+    const bool by_hand =
+        options.window.window && options.playthrough.empty() && !console_mode && !timeline_mode;
     Playthrough playthrough;
     if (!console_mode && !timeline_mode && !by_hand) {
         const std::filesystem::path source = options.playthrough.empty()
@@ -190,7 +191,7 @@ int run_play(const PlayOptions& options) {
 
         std::unique_ptr<WindowSession> window;
         if (options.window.wanted())
-            window = open_window_session(world, options.window, options.content_dir, transcript);
+            window = open_window_session(world, options.window, options.content_dir, options.quiet);
 
         if (options.scene.empty())
             world.load_scene(0);

@@ -44,8 +44,8 @@ namespace {
 /// The window of a play session, over the engine's window view.
 class ViewSession final : public WindowSession {
 public:
-    ViewSession(World& world, WindowPlayOptions options, std::unique_ptr<window::WindowView> view)
-        : world_(world), options_(std::move(options)), view_(std::move(view)) {}
+    ViewSession(World& world, WindowPlayOptions options, std::unique_ptr<window::WindowView> view, bool quiet)
+        : world_(world), options_(std::move(options)), view_(std::move(view)), quiet_(quiet) {}
 
     void play_by_hand(float frame) override {
         const bool paced = live();
@@ -73,8 +73,9 @@ public:
 
     bool finish(Transcript& transcript) override {
         bool ok = true;
-        std::fprintf(stderr, "window: first frame shown %.0f ms after the window began to open\n",
-                     view_->first_frame_ms());
+        if (!quiet_)
+            std::fprintf(stderr, "window: first frame shown %.0f ms after the window began to open\n",
+                         view_->first_frame_ms());
         if (!options_.screenshot.empty()) {
             std::string error;
             if (view_->save_frame(options_.screenshot, error)) {
@@ -94,12 +95,13 @@ private:
     World& world_;
     WindowPlayOptions options_;
     std::unique_ptr<window::WindowView> view_;
+    bool quiet_;
 };
 
 }  // namespace
 
 std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPlayOptions& options,
-                                                   const std::string& content_dir, Transcript&) {
+                                                   const std::string& content_dir, bool quiet) {
     window::ViewConfig config;
     config.window.width = options.width;
     config.window.height = options.height;
@@ -123,14 +125,16 @@ std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPla
             error.c_str());
         return nullptr;
     }
-    std::fprintf(stderr, "window: %dx%d on %s\n", options.width, options.height, view->describe().c_str());
-    return std::make_unique<ViewSession>(world, options, std::move(view));
+    if (!quiet)
+        std::fprintf(stderr, "window: %dx%d on %s\n", options.width, options.height,
+                     view->describe().c_str());
+    return std::make_unique<ViewSession>(world, options, std::move(view), quiet);
 }
 
 #else
 
 std::unique_ptr<WindowSession> open_window_session(World&, const WindowPlayOptions&, const std::string&,
-                                                   Transcript&) {
+                                                   bool) {
     std::fprintf(stderr,
                  "window: this build has no window (built with HARVELWIND_WINDOW=OFF); playing headless\n");
     return nullptr;

@@ -48,8 +48,9 @@ public:
 
 /// Opens the window for `world` as `options` ask (the offscreen video driver when recording or
 /// screenshotting without a display). When this build has no window or the window cannot be
-/// opened, prints one line saying so and that the game plays headless, and gives nullptr.
+/// opened, prints one line saying so and that the game plays headless, and gives nullptr. Unless
+/// `quiet`, standard error also gets what was opened and how long the first frame took.
 std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPlayOptions& options,
-                                                   const std::string& content_dir, Transcript& transcript);
+                                                   const std::string& content_dir, bool quiet);
 
 }  // namespace hw
