@@ -186,6 +186,20 @@ TEST(SceneRenderer, NoCameraGivesBlackWithoutErrors) {
     EXPECT_EQ(f.tw.log->count(LogLevel::kError), 0u);
 }
 
+TEST(SceneRenderer, FrameBeyondWhatTheGpuAllowsIsOneErrorLine) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    f.camera(Vector3{0, 0, 0});
+    f.cube(Vector3{0, 0, 3}, Color::kRed);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    f.framebuffer->bind();
+    f.renderer->draw(largest * 2, 4);
+    f.renderer->draw(largest * 2, 4);
+    EXPECT_EQ(f.tw.log->count(LogLevel::kError), 1u);
+    EXPECT_GT(f.draw().at(kCx, kCy).r, 60) << "a frame of a sound size draws again";
+}
+
 TEST(SceneRenderer, OffScreenObjectsAreCulled) {
     RenderFixture f;
     ASSERT_RENDERER_READY(f);
