@@ -58,8 +58,8 @@ TEST_P(BundledSceneView, DrawsWithoutErrors) {
 INSTANTIATE_TEST_SUITE_P(Scenes, BundledSceneView,
                          ::testing::Values("start", "loading", "DemoGlobalMap", "garage", "shope",
                                            "maine menu", "park-levels", "music", "on-foot"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& param_info) {
+                             std::string name = param_info.param;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

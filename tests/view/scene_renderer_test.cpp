@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kCx = RenderFixture::kWidth / 2, kCy = RenderFixture::kHeight / 2;
 
-bool near(int value, int expected, int tolerance = 8) {
-    return std::abs(value - expected) <= tolerance;
-}
-
 void set_sky(RenderFixture& f, Color color) {
     f.tw.world.service<RenderSettings>()->set_skybox(std::make_shared<Material>("sky", color));
 }
