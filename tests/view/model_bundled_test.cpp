@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/view/mesh_library.h"
 
@@ -132,6 +136,31 @@ TEST(BundledModels, CarsHaveFourWheelsWhereTheirVehicleHasThem) {
         EXPECT_NEAR(fl.y - mesh.bounds_min.y, vehicle["wheel_radius"].get<float>(), 0.02f)
             << "tyres reach the floor";
     }
+}
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(BundledModels, TheGeneratorWritesTheCommittedFilesAgain) {
+    const fs::path out = fs::temp_directory_path() / ("harvelwind-make-models-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = "python3 '" +
+                                (fs::path(HARVELWIND_SOURCE_DIR) / "scripts/make-models").string() +
+                                "' --out '" + out.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        written.insert(entry.path().filename().string());
+        EXPECT_EQ(file_bytes(entry.path()), file_bytes(kContent / "models" / entry.path().filename()))
+            << entry.path().filename() << " differs from what scripts/make-models writes";
+    }
+    for (const auto& entry : fs::directory_iterator(kContent / "models")) {
+        if (entry.path().extension() != ".gltf") continue;
+        EXPECT_TRUE(written.count(entry.path().filename().string())) << entry.path() << " has no generator";
+    }
+    fs::remove_all(out);
 }
 
 }  // namespace
