@@ -1,6 +1,7 @@
 // The frame-by-frame sound mix of the world's audio sources, and its WAV file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -103,7 +104,8 @@ TEST(AudioMixer, LoopsWrapStoppedAndFinishedSourcesAreSilentAndTheSumIsClipped) 
 }
 
 TEST(WavWriter, HeaderCountsTheSamplesWritten) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "harvelwind-wav-test.wav";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("harvelwind-wav-test-" + std::to_string(getpid()) + ".wav");
     {
         window::WavWriter wav;
         std::string error;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/game_object.h"
@@ -176,8 +177,9 @@ TEST_F(WindowTest, ClosingTheWindowAsksTheGameToQuit) {
 }
 
 TEST_F(WindowTest, F12SavesAScreenshotInThePlayersFolderAndSaysWhere) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "harvelwind-shots-test";
-    std::filesystem::remove_all(folder);
+    char pattern[] = "/tmp/harvelwind-shots-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = std::filesystem::path(pattern) / "screenshots";
     view.reset();
     window::ViewConfig config = view_config();
     config.screenshot_dir = folder;
@@ -194,7 +196,7 @@ TEST_F(WindowTest, F12SavesAScreenshotInThePlayersFolderAndSaysWhere) {
     EXPECT_EQ(shots[0].extension(), ".png");
     EXPECT_TRUE(t.log->contains("screenshot saved to " + shots[0].string()));
     EXPECT_FALSE(input->get_key(KeyCode::kF12));
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(pattern);
 }
 
 /// The same world with the mouse as a finger.
