@@ -69,16 +69,19 @@ namespace hw::testing {
 /// whatever is bound). Needs a current context.
 class TestFramebuffer {
 public:
-    TestFramebuffer(int width, int height) : width_(width), height_(height) {
+    /// `depth` false makes a colour-only framebuffer (as some windows have).
+    TestFramebuffer(int width, int height, bool depth = true) : width_(width), height_(height) {
         glGenFramebuffers(1, &framebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         glGenRenderbuffers(2, buffers_);
         glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+        if (depth) {
+            glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+        }
         complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     ~TestFramebuffer() {

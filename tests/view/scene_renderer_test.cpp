@@ -173,6 +173,24 @@ TEST(SceneRenderer, SameWorldDrawsTheSamePixels) {
     EXPECT_EQ(first.rgba, second.rgba);
 }
 
+TEST(SceneRenderer, WindowWithoutDepthBufferDrawsTheSamePicture) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    f.camera(Vector3{0, 2, -5}).game_object().look_at(Vector3{0, 0, 2});
+    f.cube(Vector3{0, 0, 2}, Color{0.8f, 0.4f, 0.1f, 1.0f});
+    // Right behind the cube on the line of sight, drawn after it.
+    f.cube(Vector3{0, -0.57f, 4}, Color{0.2f, 0.4f, 0.9f, 1.0f}, "sphere");
+    f.tw.world.service<QualitySettings>()->set_level(2);
+    const Picture with_depth = f.draw();
+    TestFramebuffer colour_only(RenderFixture::kWidth, RenderFixture::kHeight, false);
+    ASSERT_TRUE(colour_only.complete());
+    colour_only.bind();
+    f.renderer->draw(RenderFixture::kWidth, RenderFixture::kHeight);
+    colour_only.bind();
+    EXPECT_EQ(view::read_framebuffer(RenderFixture::kWidth, RenderFixture::kHeight), with_depth.rgba)
+        << "the sphere behind the cube must stay hidden without the window's depth buffer";
+}
+
 TEST(SceneRenderer, NoCameraGivesBlackWithoutErrors) {
     RenderFixture f;
     ASSERT_RENDERER_READY(f);
@@ -187,11 +205,12 @@ TEST(SceneRenderer, FrameBeyondWhatTheGpuAllowsIsOneErrorLine) {
     ASSERT_RENDERER_READY(f);
     f.camera(Vector3{0, 0, 0});
     f.cube(Vector3{0, 0, 3}, Color::kRed);
+    f.tw.world.service<QualitySettings>()->set_level(0);  // scaled: needs the offscreen picture
     GLint largest = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
     f.framebuffer->bind();
-    f.renderer->draw(largest * 2, 4);
-    f.renderer->draw(largest * 2, 4);
+    f.renderer->draw(largest * 4, 4);
+    f.renderer->draw(largest * 4, 4);
     EXPECT_EQ(f.tw.log->count(LogLevel::kError), 1u);
     EXPECT_GT(f.draw().at(kCx, kCy).r, 60) << "a frame of a sound size draws again";
 }

@@ -89,6 +89,9 @@ struct SceneRenderer::State {
     std::vector<std::pair<const GpuPart*, GLsizei>> bare_runs;
     bool target_error_logged = false;
     int seen_level = -1;
+    bool picture_direct = false;
+    GLuint picture_framebuffer = 0;
+    int picture_width = 0, picture_height = 0;
     int applied_msaa = 0;
 
     State(World& w, MeshLibrary& m, RenderOptions o) : world(w), meshes(m), options(std::move(o)) {}
@@ -210,7 +213,13 @@ struct SceneRenderer::State {
         const auto submit_start = Clock::now();
         const int scaled_w = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
         const int scaled_h = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
-        if (!target.ensure(scaled_w, scaled_h, quality.msaa_samples) && !target.ensure(width, height, 0)) {
+        picture_direct = scaled_w == width && scaled_h == height && quality.msaa_samples == 0 &&
+                         has_depth_buffer(destination);
+        picture_framebuffer = destination;
+        picture_width = width;
+        picture_height = height;
+        if (!picture_direct && !target.ensure(scaled_w, scaled_h, quality.msaa_samples) &&
+            !target.ensure(width, height, 0)) {
             if (!target_error_logged)
                 world.log().error("Renderer: the offscreen picture cannot be made; 3D is not drawn");
             target_error_logged = true;
@@ -220,8 +229,7 @@ struct SceneRenderer::State {
             glClear(GL_COLOR_BUFFER_BIT);
         } else {
             const Color sky_color = sky();
-            target.bind();
-            glViewport(0, 0, target.width(), target.height());
+            bind_picture();
             glClearColor(views.empty() ? 0.0f : sky_color.r, views.empty() ? 0.0f : sky_color.g,
                          views.empty() ? 0.0f : sky_color.b, 1.0f);
             glDepthMask(GL_TRUE);
@@ -234,7 +242,7 @@ struct SceneRenderer::State {
                 first = false;
             }
             const auto present_start = Clock::now();
-            target.present(destination, width, height);
+            if (!picture_direct) target.present(destination, width, height);
             stats.submit_ms += ms_since(present_start);
         }
         const auto ui_start = Clock::now();
@@ -284,11 +292,33 @@ struct SceneRenderer::State {
             draw_batches(shadow_list, upload(shadow_list), -1);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
-        target.bind();
-        glViewport(0, 0, target.width(), target.height());
+        bind_picture();
         if (!first) glClear(GL_DEPTH_BUFFER_BIT);
         submit_main(list, view, quality, sky_color, light, shadows);
         stats.submit_ms += ms_since(submit_start);
+    }
+
+    /// Binds what the cameras draw into: the window's framebuffer itself when the frame needs no
+    /// scaling or multisampling and it has a depth buffer, else the offscreen picture.
+    void bind_picture() const {
+        if (picture_direct) {
+            glBindFramebuffer(GL_FRAMEBUFFER, picture_framebuffer);
+            glViewport(0, 0, picture_width, picture_height);
+        } else {
+            target.bind();
+            glViewport(0, 0, target.width(), target.height());
+        }
+    }
+
+    /// True when framebuffer `framebuffer` (0: the window's) has a depth buffer.
+    static bool has_depth_buffer(GLuint framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                              framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        if (glGetError() != GL_NO_ERROR) return false;
+        return bits > 0;
     }
 
     /// The camera's main pass into the bound offscreen picture: uniforms, instance upload, draws.
@@ -380,8 +410,7 @@ void SceneRenderer::prepare_bare() {
 void SceneRenderer::draw_bare() {
     State& s = *state_;
     if (!s.ready) return;
-    s.target.bind();
-    glViewport(0, 0, s.target.width(), s.target.height());
+    s.bind_picture();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(s.scene_program.id());
@@ -395,8 +424,7 @@ void SceneRenderer::draw_bare() {
 void SceneRenderer::redraw_scene() {
     State& s = *state_;
     if (!s.ready || s.bare_view.camera == nullptr) return;
-    s.target.bind();
-    glViewport(0, 0, s.target.width(), s.target.height());
+    s.bind_picture();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
