@@ -15,16 +15,32 @@ layout(location = 8) in vec4 a_normal2;
 layout(location = 9) in vec4 a_color;
 uniform mat4 u_view_proj;
 uniform mat4 u_light_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform int u_unlit;
 out vec3 v_world;
-out vec3 v_normal;
-out vec4 v_color;
+out vec3 v_ambient_rgb;
+out vec3 v_sun_rgb;
+out float v_alpha;
 out vec4 v_light;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal;
-    v_color = a_color;
+    v_alpha = a_color.a;
+    if (u_unlit != 0) {
+        v_ambient_rgb = a_color.rgb;
+        v_sun_rgb = vec3(0.0);
+    } else {
+        vec3 n = mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal;
+        float len = length(n);
+        n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
+        if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
+        v_ambient_rgb = a_color.rgb * u_ambient;
+        v_sun_rgb = a_color.rgb * u_sun_color * max(dot(n, u_sun_dir), 0.0);
+    }
     v_light = u_light_view_proj * world;
     gl_Position = u_view_proj * world;
 }
@@ -32,16 +48,13 @@ void main() {
 
 const char* const kSceneFragmentShader = R"(
 in vec3 v_world;
-in vec3 v_normal;
-in vec4 v_color;
+in vec3 v_ambient_rgb;
+in vec3 v_sun_rgb;
+in float v_alpha;
 in vec4 v_light;
 uniform vec3 u_eye;
-uniform vec3 u_sun_dir;
-uniform vec3 u_sun_color;
-uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
-uniform int u_unlit;
 uniform int u_shadow_taps;
 uniform float u_shadow_texel;
 uniform sampler2DShadow u_shadow;
@@ -59,19 +72,13 @@ float sun_visibility() {
 }
 
 void main() {
-    vec3 rgb = v_color.rgb;
-    if (u_unlit == 0) {
-        vec3 n = normalize(v_normal);
-        if (dot(n, u_eye - v_world) < 0.0) n = -n;
-        float diffuse = max(dot(n, u_sun_dir), 0.0);
-        if (diffuse > 0.0) diffuse *= sun_visibility();
-        rgb *= u_ambient + u_sun_color * diffuse;
-    }
+    vec3 rgb = v_ambient_rgb;
+    if (v_sun_rgb.r + v_sun_rgb.g + v_sun_rgb.b > 0.0) rgb += v_sun_rgb * sun_visibility();
     if (u_fog_range.y > u_fog_range.x) {
         float fog = clamp((distance(v_world, u_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
         rgb = mix(rgb, u_fog_color, fog);
     }
-    o_color = vec4(rgb, v_color.a);
+    o_color = vec4(rgb, v_alpha);
 }
 )";
 
