@@ -42,6 +42,7 @@ TEST_P(BundledSceneView, DrawsWithoutErrors) {
         picture = view::read_framebuffer(kWidth, kHeight);
     }
     EXPECT_EQ(game.log->count(LogLevel::kError), errors_before) << "the renderer logged errors";
+    EXPECT_FALSE(game.log->contains("Renderer:")) << "the renderer warned about the bundled content";
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < picture.size(); i += 4)
         colours.insert(static_cast<std::uint32_t>(picture[i]) << 16 |

@@ -45,7 +45,8 @@ public:
     static constexpr int kWidth = 160, kHeight = 90;
 
     explicit RenderFixture(bool gles = false, std::string font_path = "")
-        : context(gles, kWidth, kHeight), meshes("", &tw.world.log()) {
+        : context(gles, kWidth, kHeight),
+          meshes(std::string(HARVELWIND_SOURCE_DIR) + "/content/models", &tw.world.log()) {
         install_render(tw.world);
         install_ui(tw.world);
         if (!context.ok()) return;

@@ -161,6 +161,19 @@ TEST(SceneRenderer, UnknownMeshDrawsThePlaceholder) {
     EXPECT_EQ(f.tw.log->count(LogLevel::kError), 1u);
 }
 
+TEST(SceneRenderer, PartWithoutItsMaterialSlotIsOneWarning) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    f.camera(Vector3{0, 1, -3});
+    // The bundled character colours its skin from slot 1; this renderer fills slot 0 only.
+    f.cube(Vector3{0, 0, 0}, Color::kRed, "character");
+    f.draw();
+    f.draw();
+    EXPECT_EQ(f.tw.log->count(LogLevel::kWarning), 1u);
+    EXPECT_TRUE(f.tw.log->contains("slot 1"));
+    EXPECT_EQ(f.tw.log->count(LogLevel::kError), 0u);
+}
+
 TEST(SceneRenderer, SameWorldDrawsTheSamePixels) {
     RenderFixture f;
     ASSERT_RENDERER_READY(f);

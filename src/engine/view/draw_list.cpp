@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/view/mesh_library.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
@@ -95,6 +96,8 @@ struct Collector {
     const SpriteMeshes& sprites;
     WheelSpin& spin;
     const FillFractions& fills;
+    ViewWarnings& warnings;
+    Log& log;
     SceneItems& out;
 
     void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound) {
@@ -118,6 +121,7 @@ struct Collector {
         bool car_looked_up = false;
         for (const GpuPart& part : mesh.parts) {
             const MeshPart& src = *part.source;
+            if (src.uses_material) check_slot(object, renderer, data.name, src.material_slot);
             const Color color =
                 src.uses_material ? slot_color(renderer, src.material_slot) * src.tint : src.tint;
             glm::mat4 part_model = model;
@@ -135,6 +139,16 @@ struct Collector {
             pi.item = item;
             out.parts.push_back(pi);
         }
+    }
+
+    void check_slot(const GameObject& object, const Renderer& renderer, const std::string& mesh, int slot) {
+        const auto& slots = renderer.shared_materials();
+        if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() &&
+            slots[static_cast<std::size_t>(slot)])
+            return;
+        if (!warnings.missing_slots.emplace(mesh, slot).second) return;
+        log.warning("Renderer: \"" + object.name() + "\" has no material in slot " + std::to_string(slot) +
+                    " for mesh \"" + mesh + "\"; that part takes the colour of slot 0");
     }
 
     glm::mat4 wheel_matrix(const MeshPart& src, const VehicleController* car) {
@@ -294,7 +308,7 @@ void DrawList::clear() {
 }
 
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
-                   WheelSpin& spin, const FillFractions& fills, SceneItems& out) {
+                   WheelSpin& spin, const FillFractions& fills, ViewWarnings& warnings, SceneItems& out) {
     out.clear();
     const double now = world.time();
     const double dt = spin.last_time < 0.0 ? 0.0 : std::max(0.0, now - spin.last_time);
@@ -314,7 +328,7 @@ void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const Spri
         }
     }
     std::erase_if(spin.cars, [](const auto& kv) { return !kv.second.seen; });
-    Collector collector{meshes, gpu, sprites, spin, fills, out};
+    Collector collector{meshes, gpu, sprites, spin, fills, warnings, world.log(), out};
     for (GameObject* root : world.scene_roots())
         collector.walk(*root);
 }

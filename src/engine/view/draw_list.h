@@ -3,7 +3,11 @@
 // normal matrix, colour), gathered once per frame, then culled per camera into instanced batches.
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -81,6 +85,11 @@ struct SpriteMeshes {
     SpriteMeshes();
 };
 
+/// Warnings already given, so that each is logged once and not every frame.
+struct ViewWarnings {
+    std::set<std::pair<std::string, int>> missing_slots;  ///< mesh name, material slot
+};
+
 /// Wheel spin angles per car, advanced by the world clock between frames.
 struct WheelSpin {
     struct Entry {
@@ -107,9 +116,11 @@ FillFractions collect_slider_fills(World& world);
 
 /// Gathers every enabled MeshRenderer and SpriteRenderer on an active object, and every world-space
 /// interface rectangle (an Image or RawImage whose RectTransform chain ends below an object without
-/// one), into `out`. Unknown meshes come as the library's placeholder.
+/// one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
+/// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per
+/// mesh and slot.
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
-                   WheelSpin& spin, const FillFractions& fills, SceneItems& out);
+                   WheelSpin& spin, const FillFractions& fills, ViewWarnings& warnings, SceneItems& out);
 
 /// Culls `scene` against `view_proj` (whose far plane is the draw distance) and sorts what is
 /// left into `out`. `eye` orders the transparent parts; `shadow_casters_only` keeps only the

@@ -70,6 +70,7 @@ struct SceneRenderer::State {
     GpuMeshes gpu;
     SpriteMeshes sprites;
     WheelSpin spin;
+    ViewWarnings warnings;
     SceneItems items;
     DrawList list;
     DrawList shadow_list;
@@ -205,7 +206,7 @@ struct SceneRenderer::State {
 
         const auto build_start = Clock::now();
         const FillFractions fills = collect_slider_fills(world);
-        collect_scene(world, meshes, gpu, sprites, spin, fills, items);
+        collect_scene(world, meshes, gpu, sprites, spin, fills, warnings, items);
         const auto views =
             cameras(static_cast<float>(width) / static_cast<float>(height), quality.draw_distance);
         stats.build_ms += ms_since(build_start);
