@@ -25,6 +25,7 @@
 #include "engine/view/gl_api.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/scene_renderer.h"
+#include "platform/camera.h"
 #include "platform/render/quality_settings.h"
 #include "platform/world.h"
 
@@ -166,6 +167,42 @@ void BM_Frame(benchmark::State& state) {
     report_stats(state, view.renderer->stats());
 }
 BENCHMARK(BM_Frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/// The whole map from above at High quality (every mission area, the car and the harbour in view),
+/// the other cameras switched off meanwhile: the renderer's load when nothing is culled away.
+void BM_FrameOverview(benchmark::State& state) {
+    BusyView& view = busy_view();
+    if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    std::vector<hw::Camera*> switched_off;
+    for (hw::GameObject* root : view.world->scene_roots())
+        for (hw::Camera* camera : root->get_components_in_children<hw::Camera>())
+            if (camera->enabled()) {
+                camera->set_enabled(false);
+                switched_off.push_back(camera);
+            }
+    hw::GameObject& eye = view.world->create_object("Overview");
+    eye.set_position(hw::Vector3{0.0f, 260.0f, -260.0f});
+    eye.look_at(hw::Vector3{0.0f, 0.0f, 40.0f});
+    eye.add_component<hw::Camera>().set_far_clip_plane(1500.0f);
+    view.set_level(2);
+    view.frame();
+    double build = 0.0, submit = 0.0;
+    for (auto _ : state) {
+        view.frame();
+        build += view.renderer->stats().build_ms;
+        submit += view.renderer->stats().submit_ms;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = build / n;
+    state.counters["submit_ms"] = submit / n;
+    report_stats(state, view.renderer->stats());
+    eye.get_component<hw::Camera>()->set_enabled(false);
+    view.world->destroy(eye.ref());
+    view.world->step(0.0f);
+    for (hw::Camera* camera : switched_off)
+        camera->set_enabled(true);
+}
+BENCHMARK(BM_FrameOverview)->Unit(benchmark::kMillisecond);
 
 /// The renderer's submission of the main camera's draw list against the bare redraw of the same
 /// triangles, alternating in the same loop, both into the same cleared offscreen picture with the

@@ -18,7 +18,7 @@ struct QualityProfile {
 inline QualityProfile quality_profile(int level, int level_count) {
     static constexpr QualityProfile kProfiles[4] = {
         {0.5f, 0, 0, 0, 0.0f, 150.0f},
-        {0.75f, 0, 0, 0, 0.0f, 300.0f},
+        {1.0f, 0, 0, 0, 0.0f, 300.0f},
         {1.0f, 0, 1024, 1, 80.0f, 600.0f},
         {1.0f, 4, 2048, 4, 120.0f, 1000.0f},
     };

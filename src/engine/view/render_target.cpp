@@ -62,9 +62,7 @@ void RenderTarget::present(GLuint destination, int dest_width, int dest_height) 
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-    const bool same = width_ == dest_width && height_ == dest_height;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dest_width, dest_height, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dest_width, dest_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
 }
 
