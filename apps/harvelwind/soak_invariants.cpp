@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/ui/ui_service.h"
 #include "garage/CarSelectNew.h"
@@ -66,6 +67,16 @@ Bounds trigger_bounds(const GameObject& object, const Collider& collider) {
     return {{at.x + offset.x, at.y + offset.y, at.z + offset.z}, radius};
 }
 
+/// Hands the world's log lines to its watch.
+class WatchLogSink final : public LogSink {
+public:
+    explicit WatchLogSink(SoakWatch& watch) : watch_(watch) {}
+    void write(LogLevel level, std::string_view text) override { watch_.write(level, text); }
+
+private:
+    SoakWatch& watch_;
+};
+
 float span(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -74,6 +85,12 @@ float span(Vector3 a, Vector3 b) {
 }
 
 }  // namespace
+
+SoakWatch& install_soak_watch(World& world) {
+    SoakWatch& watch = world.add_service<SoakWatch>(std::make_unique<SoakWatch>(world));
+    world.log().add_sink(std::make_shared<WatchLogSink>(watch));
+    return watch;
+}
 
 std::string SoakFailure::signature() const {
     if (kind == "error-log") return kind + ": " + detail;

@@ -92,4 +92,8 @@ private:
     double seconds_without_way_out_ = 0.0;
 };
 
+/// Adds a SoakWatch to `world` as a service and as a sink of its log; the world owns it. Clear the
+/// log's sinks before the world goes if the world's teardown may still log.
+SoakWatch& install_soak_watch(World& world);
+
 }  // namespace hw

@@ -120,12 +120,14 @@ std::string make_wait(SoakPlayer& player, World&) {
            SoakPlayer::seconds(random.chance(0.15) ? random.between(5.0, 30.0) : random.between(0.02, 3.0));
 }
 
-std::string make_drive_course(SoakPlayer&, World& world) {
+std::string make_drive_course(SoakPlayer& player, World& world) {
     if (world.time_scale() != 1.0f || player_car_path(world).empty()) return "";
     std::string ignored;
     const std::optional<Condition> open = parse_condition({"if", "course", "open"}, 1, ignored);
     if (!open || !condition_holds(*open, world)) return "";
-    return "drive-course --legs 1 --timeout 45";
+    SoakRandom& random = player.random();
+    return "drive-course --legs " + std::to_string(1 + random.below(3)) + " --for " +
+           SoakPlayer::seconds(random.between(5.0, 40.0));
 }
 
 std::string make_drive_to_trigger(SoakPlayer& player, World& world) {
@@ -141,7 +143,8 @@ std::string make_drive_to_trigger(SoakPlayer& player, World& world) {
         }
     }
     if (targets.empty()) return "";
-    return "drive " + quote_word(targets[player.random().below(targets.size())]) + " --timeout 30";
+    return "drive " + quote_word(targets[player.random().below(targets.size())]) + " --for " +
+           SoakPlayer::seconds(player.random().between(5.0, 30.0));
 }
 
 std::string make_look(SoakPlayer&, World&) {

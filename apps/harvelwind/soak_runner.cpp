@@ -498,6 +498,7 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
     }
     outcome.wall_seconds = elapsed();
 
+    std::map<std::string, int> shrunk_by_signature;
     for (const SoakWorldResult& result : failed) {
         ++outcome.failures;
         const SoakFailure& failure = *result.failure;
@@ -526,7 +527,11 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
         const bool reproduced = still_fails(life.lines);
         out << "soak: replaying the script "
             << (reproduced ? "breaks the same rule" : "does NOT break it again") << "\n";
-        if (reproduced && options.shrink) {
+        const auto first = shrunk_by_signature.find(signature);
+        if (reproduced && options.shrink && first != shrunk_by_signature.end()) {
+            out << "soak: the same rule broke in world " << first->second << ": shrunk there, not again\n";
+        } else if (reproduced && options.shrink) {
+            shrunk_by_signature[signature] = result.world;
             int tries = 0;
             SoakLife shrunk = life;
             shrunk.lines = shrink_lines(life.lines, still_fails, ShrinkBudget{}, &tries);

@@ -23,16 +23,6 @@ constexpr double kOtherStartChance = 0.25;
 constexpr double kKillGapMin = 15.0;
 constexpr double kKillGapMax = 60.0;
 
-/// Hands the world's log lines to its watch while the watch lives.
-class WatchLogSink final : public LogSink {
-public:
-    explicit WatchLogSink(SoakWatch& watch) : watch_(watch) {}
-    void write(LogLevel level, std::string_view text) override { watch_.write(level, text); }
-
-private:
-    SoakWatch& watch_;
-};
-
 void add_scene_files(World& world, const std::string& content_dir) {
     FileSceneOptions scene_files;
     scene_files.audio_root = content_dir;
@@ -77,8 +67,7 @@ SoakGame::SoakGame(const SoakSetup& setup, std::uint64_t ad_seed, const std::str
     Settings settings = setup.settings;
     settings.ads.simulation.seed = ad_seed;
     world_ = std::make_unique<World>(settings.time, nullptr);
-    watch_ = &world_->add_service<SoakWatch>(std::make_unique<SoakWatch>(*world_));
-    world_->log().add_sink(std::make_shared<WatchLogSink>(*watch_));
+    watch_ = &install_soak_watch(*world_);
     auto store = std::make_unique<SoakStore>(store_folder, world_->log());
     store_ = store.get();
     store_->observe_ints([watch = watch_](std::string_view key, std::int32_t before, std::int32_t after) {
@@ -180,6 +169,9 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
                 break;
             }
         }
+        life.frames = world.frame_count();
+        life.end_scene = world.scene_name();
+        if (recorder.life_ended) recorder.life_ended(life);
         result.stats.seconds += console.played_seconds();
         result.stats.game_seconds += world.time();
         result.stats.frames += world.frame_count();

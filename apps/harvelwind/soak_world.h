@@ -36,6 +36,8 @@ struct SoakLife {
     std::uint64_t ad_seed = 0;       ///< seed of the simulated ad network
     std::vector<std::string> lines;  ///< the console lines played, in order (comments included)
     std::string end;                 ///< why it ended ("time is up", "the game asked to quit", ...)
+    std::uint64_t frames = 0;        ///< frames its world ran, the start scene's first frame included
+    std::string end_scene;           ///< the scene it ended in
 };
 
 /// Counts of a soak world (or of a whole soak, added up).
@@ -74,11 +76,12 @@ struct SoakWorldPlan {
     std::filesystem::path store_folder;  ///< where this world's store files live
 };
 
-/// Told of each life as it starts and of each line before it plays (so a crash leaves the lines
-/// that led to it behind).
+/// Told of each life as it starts, of each line before it plays (so a crash leaves the lines that
+/// led to it behind) and of each life as it ends.
 struct SoakRecorder {
     std::function<void(const SoakLife& life)> life_started;
     std::function<void(const std::string& line)> line_played;
+    std::function<void(const SoakLife& life)> life_ended;
 };
 
 /// A world of the game set up as `harvelwind play` sets it up (settings, services, scripts, scene
