@@ -40,9 +40,11 @@ constexpr CommandInfo kCommands[] = {
      "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or course "
      "open|done (a mission trigger is left / none is) (timeout "
      "120 s)"},
-    {"drive", "PATH [--timeout SECONDS]",
-     "the autopilot drives the player's car to the object until it is reached, switched off or removed"},
-    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
+    {"drive", "PATH [--timeout SECONDS | --for SECONDS]",
+     "the autopilot drives the player's car to the object until it is reached, switched off or removed "
+     "(--for: "
+     "at most that long, then stops without failing)"},
+    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS | --for SECONDS]",
      "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
      "passed, or none is left"},
     {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
@@ -105,9 +107,12 @@ std::string parse_options(const CommandInfo& info, const std::vector<std::string
             return expected(info, words);
         out[option] = words[i + 1];
     }
-    if (auto timeout = out.find("--timeout"); timeout != out.end() && !parse_seconds(timeout->second))
-        return std::string(info.name) + ": --timeout must be a number of seconds >= 0, got \"" +
-               timeout->second + "\"";
+    for (const char* name : {"--timeout", "--for"})
+        if (auto seconds = out.find(name); seconds != out.end() && !parse_seconds(seconds->second))
+            return std::string(info.name) + ": " + name + " must be a number of seconds >= 0, got \"" +
+                   seconds->second + "\"";
+    if (out.count("--timeout") && out.count("--for"))
+        return std::string(info.name) + ": --timeout and --for cannot be used together";
     return "";
 }
 
@@ -296,10 +301,11 @@ std::string Console::check(const std::vector<std::string>& words) const {
     }
     if (name == "drive") {
         if (count < 1 || words[1].rfind("--", 0) == 0) return expected(*info, words);
-        return parse_options(*info, words, 2, {"--timeout"}, options);
+        return parse_options(*info, words, 2, {"--timeout", "--for"}, options);
     }
     if (name == "drive-course") {
-        std::string error = parse_options(*info, words, 1, {"--until", "--legs", "--timeout"}, options);
+        std::string error =
+            parse_options(*info, words, 1, {"--until", "--legs", "--timeout", "--for"}, options);
         if (error.empty() && options.count("--legs")) {
             const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
             if (!legs || *legs < 1)
@@ -472,9 +478,11 @@ GameObject* Console::player_car() const {
 
 CommandResult Console::run_drive(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive"), words, 2, {"--timeout"}, options);
-    const double timeout =
-        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    parse_options(*find_command("drive"), words, 2, {"--timeout", "--for"}, options);
+    const bool bounded = options.count("--for") > 0;
+    const double timeout = bounded                      ? *parse_seconds(options["--for"])
+                           : options.count("--timeout") ? *parse_seconds(options["--timeout"])
+                                                        : options_.default_timeout;
     GameObject* target_object = world_.find(words[1]);
     if (!target_object) return {false, false, "drive: no active object \"" + words[1] + "\""};
     if (!player_car()) return {false, false, "drive: no player car (an active car tagged \"Player\")"};
@@ -494,6 +502,10 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
     const PlayEnd end = play(timeout, reached, steer);
     driver.let_go();
     if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout && bounded) {
+        transcript_.line("   stopped short of " + words[1] + " after " + format_number(timeout) + " s");
+        return {};
+    }
     if (end == PlayEnd::kTimeout)
         return {false, false,
                 "drive: did not reach \"" + words[1] + "\" within " + format_number(timeout) + " s"};
@@ -503,9 +515,12 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
 
 CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout"}, options);
-    const double timeout =
-        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout", "--for"},
+                  options);
+    const bool bounded = options.count("--for") > 0;
+    const double timeout = bounded                      ? *parse_seconds(options["--for"])
+                           : options.count("--timeout") ? *parse_seconds(options["--timeout"])
+                                                        : options_.default_timeout;
     const std::string until = options.count("--until") ? options["--until"] : "";
     const std::int32_t legs = options.count("--legs") ? parse_int(options["--legs"]).value_or(1) : 0;
     std::int32_t legs_passed = 0;
@@ -566,6 +581,10 @@ CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     const PlayEnd end = play(timeout, finished, steer);
     driver.let_go();
     if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout && bounded) {
+        transcript_.line("   stopped the course after " + format_number(timeout) + " s");
+        return {};
+    }
     if (end == PlayEnd::kTimeout)
         return {false, false,
                 "drive-course: " +
