@@ -35,6 +35,8 @@ constexpr int kReplayFailed = 10;
 constexpr int kReplayClean = 11;
 /// Lines of the failing script printed with the failure (the file holds all of them).
 constexpr std::size_t kTailLines = 12;
+/// Wall seconds between two progress lines.
+constexpr double kProgressSeconds = 10.0;
 
 Json to_json(const SceneCoverage& coverage) {
     return Json{{"buttons_seen", coverage.buttons_seen},
@@ -439,6 +441,7 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
     std::map<pid_t, int> running;
     std::vector<SoakWorldResult> failed;
     int next_world = 0;
+    double last_progress = 0.0;
     const auto world_file = [&](int world, const char* suffix) {
         return folder.path() / ("world-" + std::to_string(world) + suffix);
     };
@@ -489,11 +492,16 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
         std::filesystem::remove_all(world_file(world, ""), ignored);
         ++outcome.worlds;
         outcome.stats.add(result.stats);
-        if (options.progress)
-            err << "soak: world " << world << " done: " << fixed(result.stats.seconds, 0) << " s played, "
-                << result.stats.frames << " frames, "
-                << (result.failure ? "BROKE " + result.failure->kind : std::string("ok")) << " ("
-                << outcome.worlds << " worlds done, " << fixed(elapsed(), 0) << " s)\n";
+        if (options.progress && (result.failure || elapsed() - last_progress >= kProgressSeconds)) {
+            last_progress = elapsed();
+            err << "soak: " << outcome.worlds << " worlds done, " << fixed(outcome.stats.seconds, 0)
+                << " s played, " << failed.size() + (result.failure ? 1 : 0) << " failures, "
+                << fixed(elapsed(), 0) << " s of wall time";
+            if (result.failure)
+                err << "; world " << world << " broke " << result.failure->kind << ": "
+                    << result.failure->detail;
+            err << "\n";
+        }
         if (result.failure) failed.push_back(std::move(result));
     }
     outcome.wall_seconds = elapsed();

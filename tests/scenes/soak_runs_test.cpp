@@ -1,0 +1,242 @@
+// Whole soak runs: a short soak of the bundled game, a fault found in a small fixture game and
+// shrunk to the clicks that reach it, and every recorded life replayed by `harvelwind play` frame
+// for frame.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bundled_game.h"
+#include "harvelwind/soak_runner.h"
+#include "harvelwind/soak_world.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixture = fs::path(HARVELWIND_SOURCE_DIR) / "tests" / "scenes" / "soak_fixture";
+
+struct TempFolder {
+    TempFolder() {
+        char pattern[] = "/tmp/harvelwind-soak-test-XXXXXX";
+        root = mkdtemp(pattern);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+struct AppRun {
+    int exit_status = -1;
+    std::string out;
+};
+
+/// Runs the built app with `args`; standard output is captured, standard input is /dev/null.
+AppRun run_app(const std::vector<std::string>& args) {
+    AppRun run;
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int input = open("/dev/null", O_RDONLY);
+        if (input >= 0) dup2(input, STDIN_FILENO);
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        std::string app = HARVELWIND_APP;
+        std::vector<std::string> copies = args;
+        std::vector<char*> argv{app.data()};
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(app.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        run.out.append(buffer, static_cast<std::size_t>(got));
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+SoakSetup setup_for(const fs::path& content) {
+    SettingsResult settings = load_settings(content / "settings.toml");
+    EXPECT_TRUE(settings.ok());
+    return SoakSetup{settings.settings, content.string()};
+}
+
+TEST(SoakRun, AShortSoakOfTheBundledGameBreaksNoRule) {
+    TempFolder folder;
+    SoakOptions options;
+    options.content_dir = testing::bundled_content().string();
+    options.worlds = 8;
+    options.seconds = 120.0;
+    options.jobs = 2;
+    options.failures_dir = (folder.root / "failures").string();
+    options.progress = false;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = -1;
+    const SoakOutcome outcome = run_soak(options, out, err, status);
+    EXPECT_EQ(status, 0) << out.str() << err.str();
+    EXPECT_EQ(outcome.failures, 0) << out.str();
+    EXPECT_EQ(outcome.worlds, 8);
+    EXPECT_GE(outcome.stats.seconds, 8 * 120.0);
+    EXPECT_GT(outcome.stats.clicks, 0u);
+    EXPECT_GT(outcome.stats.kills, 0);
+    EXPECT_TRUE(outcome.stats.scenes.count("DemoGlobalMap")) << out.str();
+    EXPECT_NE(out.str().find("soak: failures: 0"), std::string::npos) << out.str();
+}
+
+TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
+    TempFolder folder;
+    SoakOptions options;
+    options.content_dir = kFixture.string();
+    options.worlds = 2;
+    options.seconds = 120.0;
+    options.jobs = 2;
+    options.failures_dir = (folder.root / "failures").string();
+    options.progress = false;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = -1;
+    const SoakOutcome outcome = run_soak(options, out, err, status);
+    ASSERT_EQ(status, 1) << out.str() << err.str();
+    EXPECT_EQ(outcome.failures, 2) << out.str();
+    EXPECT_NE(
+        out.str().find("error-log: error timnim on \"Slow motion\" in start: unset component reference"),
+        std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("replaying the script breaks the same rule"), std::string::npos) << out.str();
+
+    const fs::path shrunk = folder.root / "failures" / "seed-1-world-0-shrunk.txt";
+    ASSERT_TRUE(fs::exists(shrunk)) << out.str();
+    SoakLife life;
+    std::string error;
+    ASSERT_TRUE(read_soak_script(shrunk.string(), life, error)) << error;
+    EXPECT_EQ(life.lines, (std::vector<std::string>{"click Canvas/Onward", "click Canvas/Trap"}));
+
+    // The printed command line reproduces it: play shows the same error after the same clicks.
+    const AppRun played =
+        run_app({"play", "--fresh", "--content", kFixture.string(), "--seed", std::to_string(life.ad_seed),
+                 "--scene", life.start_scene, "--playthrough", shrunk.string()});
+    EXPECT_EQ(played.exit_status, 0) << played.out;
+    EXPECT_NE(played.out.find("[error] timnim on \"Slow motion\" in start: unset component reference"),
+              std::string::npos)
+        << played.out;
+    const AppRun replayed = run_app({"soak", "--replay", shrunk.string(), "--content", kFixture.string()});
+    EXPECT_EQ(replayed.exit_status, 1) << replayed.out;
+    EXPECT_NE(replayed.out.find("soak: replay broke error-log"), std::string::npos) << replayed.out;
+}
+
+TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
+    TempFolder folder;
+    const SoakSetup setup = setup_for(testing::bundled_content());
+    std::vector<SoakLife> lives;
+    SoakRecorder recorder;
+    recorder.life_ended = [&](const SoakLife& life) { lives.push_back(life); };
+    // Seed 11 plays two lives in 240 s: the first quits from the main menu, the second starts on
+    // the map, away from the first scene.
+    const SoakWorldResult result = play_soak_world(setup, {11, 0, 240.0, folder.root / "world"}, recorder);
+    ASSERT_FALSE(result.failure) << result.failure->detail;
+    ASSERT_GE(lives.size(), 2u);
+    EXPECT_NE(lives[1].start_scene, setup.settings.build_list.front());
+    for (const SoakLife& life : lives) {
+        const fs::path script = folder.root / ("life-" + std::to_string(life.index) + ".txt");
+        std::ofstream(script) << soak_replay_header(life) << "\n"
+                              << [&] {
+                                     std::string text;
+                                     for (const std::string& line : life.lines)
+                                         text += line + "\n";
+                                     return text;
+                                 }();
+        const SoakReplay replay = replay_soak_life(setup, life, folder.root / "replay");
+        EXPECT_FALSE(replay.failure);
+        EXPECT_EQ(replay.frames, life.frames) << "life " << life.index;
+        EXPECT_EQ(replay.scene, life.end_scene) << "life " << life.index;
+
+        const AppRun played = run_app({"play", "--fresh", "--quiet", "--seed", std::to_string(life.ad_seed),
+                                       "--scene", life.start_scene, "--playthrough", script.string()});
+        EXPECT_EQ(played.exit_status, 0) << played.out;
+        EXPECT_NE(played.out.find(" in " + std::to_string(life.frames) + " frames, ending in \"" +
+                                  life.end_scene + "\""),
+                  std::string::npos)
+            << "life " << life.index << " (" << life.end << "):\n"
+            << played.out;
+    }
+}
+
+TEST(SoakRun, BadOptionsAndScriptsAreRefusedWithAReason) {
+    TempFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = -1;
+    SoakOptions options;
+    options.content_dir = testing::bundled_content().string();
+    options.worlds = 0;
+    run_soak(options, out, err, status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.str().find("--worlds must be at least 1"), std::string::npos) << err.str();
+
+    const fs::path not_soak = folder.root / "route.txt";
+    std::ofstream(not_soak) << "click Start\n";
+    options.replay_file = not_soak.string();
+    EXPECT_EQ(run_soak_replay(options, out, err), 2);
+    EXPECT_NE(err.str().find("not a script the soak wrote"), std::string::npos) << err.str();
+
+    struct Duration {
+        const char* text;
+        double seconds;
+    };
+    for (const Duration& d :
+         {Duration{"90", 90.0}, Duration{"90s", 90.0}, Duration{"20m", 1200.0}, Duration{"1.5h", 5400.0}})
+        EXPECT_EQ(parse_soak_duration(d.text), d.seconds) << d.text;
+    for (const char* bad : {"", "m", "-5m", "10 minutes", "0"})
+        EXPECT_FALSE(parse_soak_duration(bad)) << bad;
+}
+
+TEST(SoakConsole, DriveForStopsWithoutFailingWhereATimeoutFails) {
+    TempFolder folder;
+    const SoakSetup setup = setup_for(testing::bundled_content());
+    SoakGame game(setup, 1, "DemoGlobalMap", folder.root / "store");
+    ASSERT_TRUE(game.started());
+    Console& console = game.console();
+    ASSERT_TRUE(console.run_line("wait-until active Canvas/Asli --timeout 60").ok);
+    ASSERT_TRUE(console.run_line("wait-until inactive Canvas/Countdown --timeout 10").ok);
+    const double before = console.played_seconds();
+    // The harbour is minutes away from the spawn point.
+    const CommandResult bounded = console.run_line("drive Harbour/Water --for 1.5");
+    EXPECT_TRUE(bounded.ok) << bounded.error;
+    EXPECT_NEAR(console.played_seconds() - before, 1.5, 0.02);
+    const CommandResult timed = console.run_line("drive Harbour/Water --timeout 1.5");
+    EXPECT_FALSE(timed.ok);
+    EXPECT_NE(timed.error.find("did not reach \"Harbour/Water\" within 1.5 s"), std::string::npos)
+        << timed.error;
+    EXPECT_TRUE(console.run_line("drive-course --legs 2 --for 0.5").ok);
+
+    struct Refused {
+        const char* line;
+        const char* says;
+    };
+    for (const Refused& r : {Refused{"drive-course --for soon", "--for must be a number of seconds"},
+                             Refused{"drive Missions --for 1 --timeout 2", "cannot be used together"}})
+        EXPECT_NE(console.check_line(r.line).find(r.says), std::string::npos) << console.check_line(r.line);
+    EXPECT_FALSE(game.watch().failure());
+}
+
+}  // namespace
+}  // namespace hw
