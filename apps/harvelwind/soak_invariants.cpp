@@ -20,7 +20,12 @@ namespace {
 
 constexpr float kGameTimeScales[] = {0.0f, 0.02f, 0.05f, 0.1f, 1.0f};
 /// Coin changes that need no scene: a pick-up, a reward, buying every parking level.
-constexpr std::int32_t kFixedCoinChanges[] = {100, 5000, -100000};
+struct FixedCoinChange {
+    std::int32_t change;
+    const char* what;
+};
+constexpr FixedCoinChange kFixedCoinChanges[] = {
+    {100, "a coin +100"}, {5000, "a reward +5000"}, {-100000, "every parking level -100000"}};
 
 template <class Visit>
 void walk_active(GameObject& object, const Visit& visit) {
@@ -144,19 +149,25 @@ void SoakWatch::on_coins_written(std::int32_t before, std::int32_t after) {
         return;
     }
     const std::int64_t change = static_cast<std::int64_t>(after) - before;
-    for (std::int32_t fixed : kFixedCoinChanges)
-        if (change == fixed) return;
-    bool known = false;
+    for (const FixedCoinChange& fixed : kFixedCoinChanges)
+        if (change == fixed.change) {
+            ++coin_changes_[fixed.what];
+            return;
+        }
+    const char* known = nullptr;
     for (GameObject* root : world_.scene_roots()) {
         if (!root) continue;
         walk_all(*root, [&](GameObject& object) {
             for (const GameController* controller : object.get_components<GameController>())
-                if (change == controller->AllScore) known = true;
+                if (change == controller->AllScore) known = "a finish's running score";
             for (const CarSelectNew* shop : object.get_components<CarSelectNew>())
                 for (int price : shop->Values)
-                    if (change == -static_cast<std::int64_t>(price)) known = true;
+                    if (change == -static_cast<std::int64_t>(price)) known = "a car's price";
         });
-        if (known) return;
+        if (known) {
+            ++coin_changes_[known];
+            return;
+        }
     }
     fail("coins", "the balance changed by " + std::to_string(change) + " (" + std::to_string(before) +
                       " -> " + std::to_string(after) + "), which no payment or price of the game makes");

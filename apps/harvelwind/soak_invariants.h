@@ -78,6 +78,8 @@ public:
     const std::optional<SoakFailure>& failure() const { return failure_; }
     /// Coverage by scene name.
     const std::map<std::string, SceneCoverage>& coverage() const { return coverage_; }
+    /// Writes of "AllScore" checked so far, by what the change was ("coin +100", "a car's price"...).
+    const std::map<std::string, int>& coin_changes() const { return coin_changes_; }
     /// Allowed log lines seen, by their allow-list text.
     const std::map<std::string, int>& allowed_seen() const { return allowed_seen_; }
 
@@ -89,6 +91,7 @@ private:
     std::map<std::string, SceneCoverage> coverage_;
     std::map<std::string, int> allowed_seen_;
     std::uint64_t frames_since_look_ = 0;
+    std::map<std::string, int> coin_changes_;
     double seconds_without_way_out_ = 0.0;
 };
 

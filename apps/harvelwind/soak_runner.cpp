@@ -58,6 +58,7 @@ Json to_json(const SoakWorldResult& result) {
               {"clicks", stats.clicks},
               {"lives", stats.lives},
               {"kills", stats.kills},
+              {"coin_changes", stats.coin_changes},
               {"commands_failed", stats.commands_failed},
               {"scenes", stats.scenes},
               {"coverage", coverage},
@@ -91,6 +92,7 @@ SoakWorldResult from_json(const Json& json) {
     stats.clicks = json.at("clicks").get<std::uint64_t>();
     stats.lives = json.at("lives").get<int>();
     stats.kills = json.at("kills").get<int>();
+    stats.coin_changes = json.at("coin_changes").get<std::map<std::string, int>>();
     stats.commands_failed = json.at("commands_failed").get<int>();
     stats.scenes = json.at("scenes").get<std::set<std::string>>();
     for (const auto& [scene, seen] : json.at("coverage").items()) {
@@ -279,6 +281,11 @@ void print_summary(const SoakOptions& options, const SoakOutcome& outcome, int j
         for (const auto& [line, count] : stats.allowed_lines)
             out << "   " << count << " x " << line << "\n";
     }
+    out << "soak: coin changes checked:";
+    if (stats.coin_changes.empty()) out << " none";
+    for (const auto& [kind, count] : stats.coin_changes)
+        out << (kind == stats.coin_changes.begin()->first ? " " : ", ") << count << " x " << kind;
+    out << "\n";
     out << "soak: how lives ended:\n";
     for (const auto& [end, count] : stats.life_ends)
         out << "   " << count << " x " << end << "\n";

@@ -51,6 +51,8 @@ void SoakStats::add(const SoakStats& other) {
     clicks += other.clicks;
     lives += other.lives;
     kills += other.kills;
+    for (const auto& [kind, count] : other.coin_changes)
+        coin_changes[kind] += count;
     commands_failed += other.commands_failed;
     scenes.insert(other.scenes.begin(), other.scenes.end());
     add_coverage(coverage, other.coverage);
@@ -176,6 +178,8 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
         result.stats.game_seconds += world.time();
         result.stats.frames += world.frame_count();
         result.stats.kills += game.store().kills();
+        for (const auto& [kind, count] : watch.coin_changes())
+            result.stats.coin_changes[kind] += count;
         ++result.stats.lives;
         add_coverage(result.stats.coverage, watch.coverage());
         for (const auto& [scene, coverage] : watch.coverage())

@@ -48,7 +48,8 @@ struct SoakStats {
     std::uint64_t commands = 0;
     std::uint64_t clicks = 0;
     int lives = 0;
-    int kills = 0;            ///< store kills survived
+    int kills = 0;                            ///< store kills survived
+    std::map<std::string, int> coin_changes;  ///< coin balance changes checked, by kind
     int commands_failed = 0;  ///< lives that ended on a command that failed (an autopilot timeout)
     std::set<std::string> scenes;
     std::map<std::string, SceneCoverage> coverage;
