@@ -225,8 +225,13 @@ std::string script_text(const SoakOptions& options, const SoakWorldResult& resul
     std::ostringstream text;
     text << "# harvelwind soak --seed " << options.seed << ": world " << result.world << ", life "
          << life.index << (shrunk ? " (shrunk)" : "") << "\n";
-    text << "# broke " << failure.kind << ": " << failure.detail << " (scene \"" << failure.scene
-         << "\", frame " << failure.frame << ")\n";
+    text << "# broke " << failure.kind << ": " << failure.detail;
+    if (!failure.scene.empty()) {
+        text << " (scene \"" << failure.scene << "\"";
+        if (!shrunk) text << ", frame " << failure.frame;
+        text << ")";
+    }
+    text << "\n";
     text << "# replay: harvelwind play --fresh --seed " << life.ad_seed << " --scene "
          << join_command_line({life.start_scene}) << " --playthrough " << file << "\n";
     text << "#    or: harvelwind soak --replay " << file << "\n";
