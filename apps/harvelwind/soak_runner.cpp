@@ -30,6 +30,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+/// A frame length written so that reading it back gives the same float.
+std::string frame_text(float frame) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(frame));
+    return text;
+}
+
 /// Exit codes of a replay process: the failure came back / it did not.
 constexpr int kReplayFailed = 10;
 constexpr int kReplayClean = 11;
@@ -72,11 +79,9 @@ Json to_json(const SoakWorldResult& result) {
                                {"scene", failure.scene},
                                {"frame", failure.frame}};
         const SoakLife& life = result.failing_life;
-        json["life"] = Json{{"index", life.index},
-                            {"start_scene", life.start_scene},
-                            {"ad_seed", life.ad_seed},
-                            {"lines", life.lines},
-                            {"end", life.end}};
+        json["life"] = Json{{"index", life.index},     {"start_scene", life.start_scene},
+                            {"ad_seed", life.ad_seed}, {"frame", life.frame},
+                            {"lines", life.lines},     {"end", life.end}};
     }
     return json;
 }
@@ -114,6 +119,7 @@ SoakWorldResult from_json(const Json& json) {
         result.failing_life.index = life.at("index").get<int>();
         result.failing_life.start_scene = life.at("start_scene").get<std::string>();
         result.failing_life.ad_seed = life.at("ad_seed").get<std::uint64_t>();
+        result.failing_life.frame = life.at("frame").get<float>();
         result.failing_life.lines = life.at("lines").get<std::vector<std::string>>();
         result.failing_life.end = life.at("end").get<std::string>();
     }
@@ -140,8 +146,8 @@ void write_all(int fd, const std::string& text) {
     SoakRecorder recorder;
     recorder.life_started = [fd](const SoakLife& life) {
         write_all(fd, "L " +
-                          join_command_line(
-                              {life.start_scene, std::to_string(life.ad_seed), std::to_string(life.index)}) +
+                          join_command_line({life.start_scene, std::to_string(life.ad_seed),
+                                             std::to_string(life.index), frame_text(life.frame)}) +
                           "\n");
     };
     recorder.line_played = [fd](const std::string& line) { write_all(fd, "C " + line + "\n"); };
@@ -169,10 +175,11 @@ SoakLife last_life(const std::filesystem::path& lines_file) {
         if (text.rfind("L ", 0) == 0) {
             const CommandLine parsed = parse_command_line(text.substr(2));
             life = SoakLife{};
-            if (parsed.ok() && parsed.words.size() == 3) {
+            if (parsed.ok() && parsed.words.size() == 4) {
                 life.start_scene = parsed.words[0];
                 life.ad_seed = std::stoull(parsed.words[1]);
                 life.index = std::stoi(parsed.words[2]);
+                life.frame = std::stof(parsed.words[3]);
             }
         } else if (text.rfind("C ", 0) == 0) {
             life.lines.push_back(text.substr(2));
@@ -233,7 +240,8 @@ std::string script_text(const SoakOptions& options, const SoakWorldResult& resul
     }
     text << "\n";
     text << "# replay: harvelwind play --fresh --seed " << life.ad_seed << " --scene "
-         << join_command_line({life.start_scene}) << " --playthrough " << file << "\n";
+         << join_command_line({life.start_scene}) << " --frame " << frame_text(life.frame)
+         << " --playthrough " << file << "\n";
     text << "#    or: harvelwind soak --replay " << file << "\n";
     text << soak_replay_header(life) << "\n";
     for (const std::string& line : life.lines)
@@ -362,7 +370,7 @@ std::optional<double> parse_soak_duration(const std::string& text) {
 
 std::string soak_replay_header(const SoakLife& life) {
     return "# soak-replay --scene " + join_command_line({life.start_scene}) + " --seed " +
-           std::to_string(life.ad_seed);
+           std::to_string(life.ad_seed) + " --frame " + frame_text(life.frame);
 }
 
 bool read_soak_script(const std::string& path, SoakLife& life, std::string& error) {
@@ -379,8 +387,9 @@ bool read_soak_script(const std::string& path, SoakLife& life, std::string& erro
             if (text.rfind("# soak-replay ", 0) != 0) continue;
             // The header is a comment line: its words are read from the text after "# ".
             const std::vector<std::string> parts = parse_command_line(text.substr(2)).words;
-            if (parts.size() != 5 || parts[1] != "--scene" || parts[3] != "--seed") {
-                error = path + ": the soak-replay line must read `# soak-replay --scene NAME --seed N`";
+            if (parts.size() != 7 || parts[1] != "--scene" || parts[3] != "--seed" || parts[5] != "--frame") {
+                error = path +
+                        ": the soak-replay line must read `# soak-replay --scene NAME --seed N --frame DT`";
                 return false;
             }
             life.start_scene = parts[2];
@@ -390,13 +399,19 @@ bool read_soak_script(const std::string& path, SoakLife& life, std::string& erro
                 error = path + ": the seed must be a whole number, got \"" + parts[4] + "\"";
                 return false;
             }
+            life.frame = std::strtof(parts[6].c_str(), &end);
+            if (parts[6].empty() || *end != '\0' || !(life.frame > 0.0f)) {
+                error = path + ": the frame must be a number of seconds above 0, got \"" + parts[6] + "\"";
+                return false;
+            }
             header = true;
             continue;
         }
         life.lines.push_back(text);
     }
     if (!header) {
-        error = path + ": no `# soak-replay --scene NAME --seed N` line (not a script the soak wrote)";
+        error =
+            path + ": no `# soak-replay --scene NAME --seed N --frame DT` line (not a script the soak wrote)";
         return false;
     }
     return true;

@@ -19,6 +19,10 @@ namespace {
 
 /// Chance that a later life starts in a scene other than the first of the build list.
 constexpr double kOtherStartChance = 0.25;
+/// Chance that a life plays in frames of another length than 1/60 s, and the lengths it plays in
+/// then (seconds; a frame never advances time by more than 1/3 s).
+constexpr double kOtherFrameChance = 0.2;
+constexpr float kOtherFrames[] = {1.0f / 30.0f, 0.05f, 0.1f, 0.25f, 0.5f};
 /// Real seconds of play between two store kills, at least and at most.
 constexpr double kKillGapMin = 15.0;
 constexpr double kKillGapMax = 60.0;
@@ -64,8 +68,9 @@ void SoakStats::add(const SoakStats& other) {
         if (std::find(actions.begin(), actions.end(), action) == actions.end()) actions.push_back(action);
 }
 
-SoakGame::SoakGame(const SoakSetup& setup, std::uint64_t ad_seed, const std::string& start_scene,
-                   const std::filesystem::path& store_folder) {
+SoakGame::SoakGame(const SoakSetup& setup, const SoakLife& life, const std::filesystem::path& store_folder) {
+    const std::uint64_t ad_seed = life.ad_seed;
+    const std::string& start_scene = life.start_scene;
     Settings settings = setup.settings;
     settings.ads.simulation.seed = ad_seed;
     world_ = std::make_unique<World>(settings.time, nullptr);
@@ -83,7 +88,7 @@ SoakGame::SoakGame(const SoakSetup& setup, std::uint64_t ad_seed, const std::str
     register_game_scripts(world_->scripts());
     add_scene_files(*world_, setup.content_dir);
     ConsoleOptions console_options;
-    console_options.frame = setup.frame;
+    console_options.frame = life.frame;
     console_options.echo = false;
     console_ = std::make_unique<Console>(*world_, transcript_, console_options);
     if (!store_ok) {
@@ -118,11 +123,12 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
         life.start_scene = build.empty() ? "" : build.front();
         if (life_index > 0 && build.size() > 1 && world_random.chance(kOtherStartChance))
             life.start_scene = build[world_random.below(build.size())];
+        if (world_random.chance(kOtherFrameChance))
+            life.frame = kOtherFrames[world_random.below(std::size(kOtherFrames))];
         const std::uint64_t player_seed = world_random.next();
         if (recorder.life_started) recorder.life_started(life);
 
-        SoakGame game(setup, life.ad_seed, life.start_scene,
-                      plan.store_folder / ("life-" + std::to_string(life_index)));
+        SoakGame game(setup, life, plan.store_folder / ("life-" + std::to_string(life_index)));
         World& world = game.world();
         Console& console = game.console();
         SoakWatch& watch = game.watch();
@@ -204,7 +210,7 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
 SoakReplay replay_soak_life(const SoakSetup& setup, const SoakLife& life,
                             const std::filesystem::path& store_folder) {
     SoakReplay replay;
-    SoakGame game(setup, life.ad_seed, life.start_scene, store_folder);
+    SoakGame game(setup, life, store_folder);
     if (game.started()) {
         Playthrough playthrough;
         for (std::size_t i = 0; i < life.lines.size(); ++i) {

@@ -21,12 +21,10 @@
 
 namespace hw {
 
-/// What every soak world and replay is built from: the game's settings and content, and the
-/// frame length the console plays in (as `harvelwind play` has them by default).
+/// What every soak world and replay is built from: the game's settings and content.
 struct SoakSetup {
     Settings settings;
     std::string content_dir;
-    float frame = 1.0f / 60.0f;
 };
 
 /// One game of a soak world, from its start scene on a fresh store until it ended.
@@ -34,6 +32,7 @@ struct SoakLife {
     int index = 0;                   ///< 0 for the world's first game
     std::string start_scene;         ///< the scene it started in
     std::uint64_t ad_seed = 0;       ///< seed of the simulated ad network
+    float frame = 1.0f / 60.0f;      ///< real seconds per frame (`play --frame`)
     std::vector<std::string> lines;  ///< the console lines played, in order (comments included)
     std::string end;                 ///< why it ended ("time is up", "the game asked to quit", ...)
     std::uint64_t frames = 0;        ///< frames its world ran, the start scene's first frame included
@@ -86,12 +85,12 @@ struct SoakRecorder {
 };
 
 /// A world of the game set up as `harvelwind play` sets it up (settings, services, scripts, scene
-/// files, the start scene loaded and its first frame run), with a SoakWatch checking it and the
-/// progress store in a SoakStore under `store_folder`. Owns its world.
+/// files, the start scene loaded and its first frame run) for the start, ad seed and frame length
+/// of `life`, with a SoakWatch checking it and the progress store in a SoakStore under
+/// `store_folder`. Owns its world.
 class SoakGame {
 public:
-    SoakGame(const SoakSetup& setup, std::uint64_t ad_seed, const std::string& start_scene,
-             const std::filesystem::path& store_folder);
+    SoakGame(const SoakSetup& setup, const SoakLife& life, const std::filesystem::path& store_folder);
     ~SoakGame();
     SoakGame(const SoakGame&) = delete;
     SoakGame& operator=(const SoakGame&) = delete;
@@ -130,8 +129,9 @@ struct SoakReplay {
     std::int32_t coins = 0;
 };
 
-/// Replays `life` exactly as `harvelwind play --fresh --seed AD_SEED --scene START --playthrough
-/// FILE` would play its lines, with the soak's checks on. `store_folder` holds the replay's store.
+/// Replays `life` exactly as `harvelwind play --fresh --seed AD_SEED --scene START --frame FRAME
+/// --playthrough FILE` would play its lines, with the soak's checks on. `store_folder` holds the replay's
+/// store.
 SoakReplay replay_soak_life(const SoakSetup& setup, const SoakLife& life,
                             const std::filesystem::path& store_folder);
 

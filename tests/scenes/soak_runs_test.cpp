@@ -73,6 +73,13 @@ AppRun run_app(const std::vector<std::string>& args) {
     return run;
 }
 
+/// A frame length as the soak writes it in its scripts' replay lines.
+std::string frame_text(float frame) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(frame));
+    return text;
+}
+
 SoakSetup setup_for(const fs::path& content) {
     SettingsResult settings = load_settings(content / "settings.toml");
     EXPECT_TRUE(settings.ok());
@@ -149,12 +156,13 @@ TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
     std::vector<SoakLife> lives;
     SoakRecorder recorder;
     recorder.life_ended = [&](const SoakLife& life) { lives.push_back(life); };
-    // Seed 11 plays two lives in 240 s: the first quits from the main menu, the second starts on
-    // the map, away from the first scene.
-    const SoakWorldResult result = play_soak_world(setup, {11, 0, 240.0, folder.root / "world"}, recorder);
+    // Seed 5 plays three lives in 240 s: the first quits from the main menu, the second starts in
+    // the main menu and plays in frames of 1/30 s.
+    const SoakWorldResult result = play_soak_world(setup, {5, 0, 240.0, folder.root / "world"}, recorder);
     ASSERT_FALSE(result.failure) << result.failure->detail;
     ASSERT_GE(lives.size(), 2u);
     EXPECT_NE(lives[1].start_scene, setup.settings.build_list.front());
+    EXPECT_NE(lives[1].frame, 1.0f / 60.0f);
     for (const SoakLife& life : lives) {
         const fs::path script = folder.root / ("life-" + std::to_string(life.index) + ".txt");
         std::ofstream(script) << soak_replay_header(life) << "\n"
@@ -169,8 +177,9 @@ TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
         EXPECT_EQ(replay.frames, life.frames) << "life " << life.index;
         EXPECT_EQ(replay.scene, life.end_scene) << "life " << life.index;
 
-        const AppRun played = run_app({"play", "--fresh", "--quiet", "--seed", std::to_string(life.ad_seed),
-                                       "--scene", life.start_scene, "--playthrough", script.string()});
+        const AppRun played =
+            run_app({"play", "--fresh", "--quiet", "--seed", std::to_string(life.ad_seed), "--scene",
+                     life.start_scene, "--frame", frame_text(life.frame), "--playthrough", script.string()});
         EXPECT_EQ(played.exit_status, 0) << played.out;
         EXPECT_NE(played.out.find(" in " + std::to_string(life.frames) + " frames, ending in \"" +
                                   life.end_scene + "\""),
@@ -212,7 +221,10 @@ TEST(SoakRun, BadOptionsAndScriptsAreRefusedWithAReason) {
 TEST(SoakConsole, DriveForStopsWithoutFailingWhereATimeoutFails) {
     TempFolder folder;
     const SoakSetup setup = setup_for(testing::bundled_content());
-    SoakGame game(setup, 1, "DemoGlobalMap", folder.root / "store");
+    SoakLife life;
+    life.start_scene = "DemoGlobalMap";
+    life.ad_seed = 1;
+    SoakGame game(setup, life, folder.root / "store");
     ASSERT_TRUE(game.started());
     Console& console = game.console();
     ASSERT_TRUE(console.run_line("wait-until active Canvas/Asli --timeout 60").ok);
