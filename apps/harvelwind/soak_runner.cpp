@@ -543,7 +543,7 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
         const std::filesystem::path full_file = std::filesystem::path(options.failures_dir) / (name + ".txt");
         out << "soak: FAILURE in world " << result.world << " (seed " << options.seed << ", life "
             << life.index << ", started in \"" << life.start_scene << "\", ad seed " << life.ad_seed
-            << "): " << failure.kind << ": " << failure.detail
+            << ", frames of " << frame_text(life.frame) << " s): " << failure.kind << ": " << failure.detail
             << (failure.scene.empty() ? "" : " (scene \"" + failure.scene + "\")") << "\n";
         write_text(full_file, script_text(options, result, life, full_file.string(), false));
         outcome.failure_files.push_back(full_file.string());
