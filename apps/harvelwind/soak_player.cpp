@@ -84,7 +84,9 @@ std::string pixels(Vector2 point) {
 }
 
 std::string make_click(SoakPlayer& player, World& world) {
-    const std::vector<std::string> paths = clickable_paths(world);
+    std::vector<std::string> paths = clickable_paths(world);
+    if (!player.random().chance(SoakPlayer::kQuitButtonChance))
+        std::erase_if(paths, [&](const std::string& path) { return player.quits_the_game(path); });
     if (paths.empty()) return "";
     return "click " + quote_word(paths[player.random().below(paths.size())]);
 }
@@ -212,8 +214,13 @@ std::string player_car_path(World& world) {
     return "";
 }
 
-SoakPlayer::SoakPlayer(std::uint64_t seed, const std::function<bool(std::string_view)>& accepts)
-    : random_(seed) {
+bool SoakPlayer::quits_the_game(const std::string& path) const {
+    return quit_buttons_ && quit_buttons_->count(path) > 0;
+}
+
+SoakPlayer::SoakPlayer(std::uint64_t seed, const std::function<bool(std::string_view)>& accepts,
+                       const std::set<std::string>* quit_buttons)
+    : random_(seed), quit_buttons_(quit_buttons) {
     for (const SoakAction& action : kActions) {
         if (!action.sample.empty() && !accepts(action.sample)) continue;
         actions_.push_back(&action);

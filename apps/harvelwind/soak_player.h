@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,16 @@ const std::vector<SoakAction>& soak_actions();
 class SoakPlayer {
 public:
     /// A player drawing from `seed`; `accepts` tells whether the console would run a line (used
-    /// to leave out actions whose commands the console does not have).
-    SoakPlayer(std::uint64_t seed, const std::function<bool(std::string_view)>& accepts);
+    /// to leave out actions whose commands the console does not have); `quit_buttons` (may be
+    /// null; must outlive the player) names buttons that quit the game.
+    SoakPlayer(std::uint64_t seed, const std::function<bool(std::string_view)>& accepts,
+               const std::set<std::string>* quit_buttons = nullptr);
+
+    /// Chance that a click may pick a button known to quit the game: the main menu's exit ends a
+    /// life at once, so it is pressed now and then instead of one time in a few dozen clicks.
+    static constexpr double kQuitButtonChance = 0.1;
+    /// True when a click on the button at `path` quit the game in an earlier life of this world.
+    bool quits_the_game(const std::string& path) const;
 
     /// The next line to play.
     std::string next(World& world);
@@ -51,6 +60,7 @@ private:
     SoakRandom random_;
     std::vector<const SoakAction*> actions_;
     int total_weight_ = 0;
+    const std::set<std::string>* quit_buttons_ = nullptr;
 };
 
 /// Path of the object the game treats as the player's car (active, tagged "Player", with a body)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -533,6 +534,8 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
     }
     outcome.wall_seconds = elapsed();
 
+    std::sort(failed.begin(), failed.end(),
+              [](const SoakWorldResult& a, const SoakWorldResult& b) { return a.world < b.world; });
     std::map<std::string, int> shrunk_by_signature;
     for (const SoakWorldResult& result : failed) {
         ++outcome.failures;

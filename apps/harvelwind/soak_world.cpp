@@ -116,6 +116,7 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
     result.world = plan.world;
     SoakRandom world_random(mix_seed(mix_seed(plan.seed) ^ static_cast<std::uint64_t>(plan.world)));
     const std::vector<std::string>& build = setup.settings.build_list;
+    std::set<std::string> quit_buttons;
     for (int life_index = 0; result.stats.seconds < plan.seconds && !result.failure; ++life_index) {
         SoakLife life;
         life.index = life_index;
@@ -132,8 +133,9 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
         World& world = game.world();
         Console& console = game.console();
         SoakWatch& watch = game.watch();
-        SoakPlayer player(player_seed,
-                          [&console](std::string_view line) { return console.check_line(line).empty(); });
+        SoakPlayer player(
+            player_seed, [&console](std::string_view line) { return console.check_line(line).empty(); },
+            &quit_buttons);
         const double budget = plan.seconds - result.stats.seconds;
         double next_kill = world_random.between(kKillGapMin, kKillGapMax);
         life.end = "time is up";
@@ -173,6 +175,8 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
                 break;
             }
             if (outcome.quit) {
+                if (parsed.ok() && parsed.words.size() == 2 && parsed.words[0] == "click")
+                    quit_buttons.insert(parsed.words[1]);
                 life.end = "the game asked to quit";
                 break;
             }

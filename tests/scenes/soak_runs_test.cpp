@@ -153,38 +153,49 @@ TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
 TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
     TempFolder folder;
     const SoakSetup setup = setup_for(testing::bundled_content());
-    std::vector<SoakLife> lives;
+    const std::string first_scene = setup.settings.build_list.front();
+    // Worlds are played until there is a life that started elsewhere than the first scene and one
+    // that played in longer frames; those and each world's first life are replayed.
+    std::vector<SoakLife> chosen;
+    bool other_start = false;
+    bool other_frame = false;
     SoakRecorder recorder;
-    recorder.life_ended = [&](const SoakLife& life) { lives.push_back(life); };
-    // Seed 5 plays three lives in 240 s: the first quits from the main menu, the second starts in
-    // the main menu and plays in frames of 1/30 s.
-    const SoakWorldResult result = play_soak_world(setup, {5, 0, 240.0, folder.root / "world"}, recorder);
-    ASSERT_FALSE(result.failure) << result.failure->detail;
-    ASSERT_GE(lives.size(), 2u);
-    EXPECT_NE(lives[1].start_scene, setup.settings.build_list.front());
-    EXPECT_NE(lives[1].frame, 1.0f / 60.0f);
-    for (const SoakLife& life : lives) {
-        const fs::path script = folder.root / ("life-" + std::to_string(life.index) + ".txt");
-        std::ofstream(script) << soak_replay_header(life) << "\n"
-                              << [&] {
-                                     std::string text;
-                                     for (const std::string& line : life.lines)
-                                         text += line + "\n";
-                                     return text;
-                                 }();
+    recorder.life_ended = [&](const SoakLife& life) {
+        const bool new_start = !other_start && life.start_scene != first_scene;
+        const bool new_frame = !other_frame && life.frame != 1.0f / 60.0f;
+        other_start = other_start || new_start;
+        other_frame = other_frame || new_frame;
+        if (life.index == 0 || new_start || new_frame) chosen.push_back(life);
+    };
+    for (std::uint64_t seed = 1; seed <= 20 && !(other_start && other_frame); ++seed) {
+        const SoakWorldResult result =
+            play_soak_world(setup, {seed, 0, 240.0, folder.root / "world"}, recorder);
+        ASSERT_FALSE(result.failure) << "seed " << seed << ": " << result.failure->detail;
+    }
+    ASSERT_TRUE(other_start && other_frame);
+    for (const SoakLife& life : chosen) {
+        const fs::path script = folder.root / "life.txt";
+        {
+            std::ofstream out(script);
+            out << soak_replay_header(life) << "\n";
+            for (const std::string& line : life.lines)
+                out << line << "\n";
+        }
+        const std::string which = "life " + std::to_string(life.index) + " from \"" + life.start_scene +
+                                  "\" in frames of " + frame_text(life.frame) + " s (" + life.end + ")";
         const SoakReplay replay = replay_soak_life(setup, life, folder.root / "replay");
-        EXPECT_FALSE(replay.failure);
-        EXPECT_EQ(replay.frames, life.frames) << "life " << life.index;
-        EXPECT_EQ(replay.scene, life.end_scene) << "life " << life.index;
+        EXPECT_FALSE(replay.failure) << which;
+        EXPECT_EQ(replay.frames, life.frames) << which;
+        EXPECT_EQ(replay.scene, life.end_scene) << which;
 
         const AppRun played =
             run_app({"play", "--fresh", "--quiet", "--seed", std::to_string(life.ad_seed), "--scene",
                      life.start_scene, "--frame", frame_text(life.frame), "--playthrough", script.string()});
-        EXPECT_EQ(played.exit_status, 0) << played.out;
+        EXPECT_EQ(played.exit_status, 0) << which << "\n" << played.out;
         EXPECT_NE(played.out.find(" in " + std::to_string(life.frames) + " frames, ending in \"" +
                                   life.end_scene + "\""),
                   std::string::npos)
-            << "life " << life.index << " (" << life.end << "):\n"
+            << which << ":\n"
             << played.out;
     }
 }
