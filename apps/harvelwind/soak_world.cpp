@@ -110,6 +110,86 @@ SoakGame::~SoakGame() {
     world_.reset();
 }
 
+SoakLifeResult play_soak_life(const SoakSetup& setup, const SoakLife& start, const SoakLifePlan& plan,
+                              std::set<std::string>& quit_buttons, const SoakRecorder& recorder) {
+    SoakLifeResult result;
+    SoakLife& life = result.life;
+    life = start;
+    life.lines.clear();
+    SoakStats& stats = result.stats;
+    if (recorder.life_started) recorder.life_started(life);
+    SoakGame game(setup, life, plan.store_folder);
+    World& world = game.world();
+    Console& console = game.console();
+    SoakWatch& watch = game.watch();
+    SoakPlayer player(
+        plan.player_seed, [&console](std::string_view line) { return console.check_line(line).empty(); },
+        &quit_buttons);
+    SoakRandom kill_random(mix_seed(plan.player_seed));
+    double next_kill = kill_random.between(kKillGapMin, kKillGapMax);
+    life.end = "time is up";
+    while (game.started() && console.played_seconds() < plan.seconds) {
+        if (console.played_seconds() >= next_kill) {
+            if (!game.store().kill_and_reopen()) {
+                watch.fail("store", game.store().error());
+                break;
+            }
+            life.lines.push_back("# the store was killed and reopened here");
+            if (recorder.line_played) recorder.line_played(life.lines.back());
+            next_kill = console.played_seconds() + kill_random.between(kKillGapMin, kKillGapMax);
+        }
+        std::string line = player.next(world);
+        if (!console.check_line(line).empty()) continue;
+        life.lines.push_back(line);
+        if (recorder.line_played) recorder.line_played(line);
+        ++stats.commands;
+        const CommandLine parsed = parse_command_line(line);
+        const bool click = parsed.ok() && parsed.words.size() == 2 && parsed.words[0] == "click";
+        if (click) {
+            ++stats.clicks;
+            watch.note_click(parsed.words[1]);
+        }
+        CommandResult outcome;
+        try {
+            outcome = console.run_line(line);
+        } catch (const std::exception& error) {
+            watch.fail("exception", std::string("an exception left the frame: ") + error.what());
+        } catch (...) {
+            watch.fail("exception", "an exception of unknown type left the frame");
+        }
+        if (watch.failure()) break;
+        if (!outcome.ok) {
+            life.end = "a command failed: " + outcome.error;
+            ++stats.commands_failed;
+            break;
+        }
+        if (outcome.quit) {
+            if (click) quit_buttons.insert(parsed.words[1]);
+            life.end = "the game asked to quit";
+            break;
+        }
+    }
+    result.started = game.started();
+    life.frames = world.frame_count();
+    life.end_scene = world.scene_name();
+    stats.seconds = console.played_seconds();
+    stats.game_seconds = world.time();
+    stats.frames = world.frame_count();
+    stats.kills = game.store().kills();
+    stats.coin_changes = watch.coin_changes();
+    stats.lives = 1;
+    stats.coverage = watch.coverage();
+    for (const auto& [scene, coverage] : watch.coverage())
+        stats.scenes.insert(scene);
+    stats.allowed_lines = watch.allowed_seen();
+    stats.actions = player.actions_in_use();
+    result.failure = watch.failure();
+    if (result.failure) life.end = "broke a rule";
+    ++stats.life_ends[life.end];
+    if (recorder.life_ended) recorder.life_ended(life);
+    return result;
+}
+
 SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& plan,
                                 const SoakRecorder& recorder) {
     SoakWorldResult result;
@@ -126,87 +206,15 @@ SoakWorldResult play_soak_world(const SoakSetup& setup, const SoakWorldPlan& pla
             life.start_scene = build[world_random.below(build.size())];
         if (world_random.chance(kOtherFrameChance))
             life.frame = kOtherFrames[world_random.below(std::size(kOtherFrames))];
-        const std::uint64_t player_seed = world_random.next();
-        if (recorder.life_started) recorder.life_started(life);
-
-        SoakGame game(setup, life, plan.store_folder / ("life-" + std::to_string(life_index)));
-        World& world = game.world();
-        Console& console = game.console();
-        SoakWatch& watch = game.watch();
-        SoakPlayer player(
-            player_seed, [&console](std::string_view line) { return console.check_line(line).empty(); },
-            &quit_buttons);
-        const double budget = plan.seconds - result.stats.seconds;
-        double next_kill = world_random.between(kKillGapMin, kKillGapMax);
-        life.end = "time is up";
-        while (game.started() && console.played_seconds() < budget) {
-            if (console.played_seconds() >= next_kill) {
-                if (!game.store().kill_and_reopen()) {
-                    watch.fail("store", game.store().error());
-                    break;
-                }
-                life.lines.push_back("# the store was killed and reopened here");
-                if (recorder.line_played) recorder.line_played(life.lines.back());
-                next_kill = console.played_seconds() + world_random.between(kKillGapMin, kKillGapMax);
-            }
-            std::string line = player.next(world);
-            if (!console.check_line(line).empty()) continue;
-            life.lines.push_back(line);
-            if (recorder.line_played) recorder.line_played(line);
-            ++result.stats.commands;
-            const CommandLine parsed = parse_command_line(line);
-            if (parsed.ok() && parsed.words.size() == 2 && parsed.words[0] == "click") {
-                ++result.stats.clicks;
-                watch.note_click(parsed.words[1]);
-            }
-            CommandResult outcome;
-            try {
-                outcome = console.run_line(line);
-            } catch (const std::exception& error) {
-                watch.fail("exception", std::string("an exception left the frame: ") + error.what());
-            } catch (...) {
-                watch.fail("exception", "an exception of unknown type left the frame");
-            }
-            result.stats.scenes.insert(world.scene_name());
-            if (watch.failure()) break;
-            if (!outcome.ok) {
-                life.end = "a command failed: " + outcome.error;
-                ++result.stats.commands_failed;
-                break;
-            }
-            if (outcome.quit) {
-                if (parsed.ok() && parsed.words.size() == 2 && parsed.words[0] == "click")
-                    quit_buttons.insert(parsed.words[1]);
-                life.end = "the game asked to quit";
-                break;
-            }
+        const SoakLifePlan life_plan{world_random.next(), plan.seconds - result.stats.seconds,
+                                     plan.store_folder / ("life-" + std::to_string(life_index))};
+        SoakLifeResult played = play_soak_life(setup, life, life_plan, quit_buttons, recorder);
+        result.stats.add(played.stats);
+        if (played.failure) {
+            result.failure = played.failure;
+            result.failing_life = std::move(played.life);
         }
-        life.frames = world.frame_count();
-        life.end_scene = world.scene_name();
-        if (recorder.life_ended) recorder.life_ended(life);
-        result.stats.seconds += console.played_seconds();
-        result.stats.game_seconds += world.time();
-        result.stats.frames += world.frame_count();
-        result.stats.kills += game.store().kills();
-        for (const auto& [kind, count] : watch.coin_changes())
-            result.stats.coin_changes[kind] += count;
-        ++result.stats.lives;
-        add_coverage(result.stats.coverage, watch.coverage());
-        for (const auto& [scene, coverage] : watch.coverage())
-            result.stats.scenes.insert(scene);
-        for (const auto& [text, count] : watch.allowed_seen())
-            result.stats.allowed_lines[text] += count;
-        for (const std::string& action : player.actions_in_use())
-            if (std::find(result.stats.actions.begin(), result.stats.actions.end(), action) ==
-                result.stats.actions.end())
-                result.stats.actions.push_back(action);
-        if (watch.failure()) {
-            result.failure = watch.failure();
-            life.end = "broke a rule";
-            result.failing_life = life;
-        }
-        ++result.stats.life_ends[life.end];
-        if (!game.started() && !watch.failure()) break;
+        if (!played.started) break;
     }
     return result;
 }

@@ -112,6 +112,28 @@ private:
     bool started_ = false;
 };
 
+/// How one life of random play goes.
+struct SoakLifePlan {
+    std::uint64_t player_seed = 1;       ///< seed of the random player and of the store kills
+    double seconds = 120.0;              ///< real seconds of play at most
+    std::filesystem::path store_folder;  ///< where the life's store files live
+};
+
+/// The outcome of one life.
+struct SoakLifeResult {
+    SoakLife life;  ///< the start it was given, with the lines played and how it ended
+    SoakStats stats;
+    std::optional<SoakFailure> failure;
+    bool started = false;  ///< false when the store or the start scene could not be set up
+};
+
+/// Plays one life from the start scene, ad seed and frame length of `start` on a fresh store: the
+/// random player's lines until the time is up, the game quits, a command fails or a rule breaks;
+/// the store is killed and reopened every 15 to 60 s of play. Buttons that quit the game are added
+/// to `quit_buttons` (which the player presses only now and then).
+SoakLifeResult play_soak_life(const SoakSetup& setup, const SoakLife& start, const SoakLifePlan& plan,
+                              std::set<std::string>& quit_buttons, const SoakRecorder& recorder = {});
+
 /// Plays one soak world: lives of random play until `plan.seconds` are played or a rule breaks.
 /// Each life starts on a fresh store (the first in the first scene of the build list, later ones
 /// now and then in another scene of it), kills and reopens its store now and then, and ends when

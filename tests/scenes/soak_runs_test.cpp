@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,27 +154,31 @@ TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
 TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
     TempFolder folder;
     const SoakSetup setup = setup_for(testing::bundled_content());
-    const std::string first_scene = setup.settings.build_list.front();
-    // Worlds are played until there is a life that started elsewhere than the first scene and one
-    // that played in longer frames; those and each world's first life are replayed.
-    std::vector<SoakLife> chosen;
-    bool other_start = false;
-    bool other_frame = false;
-    SoakRecorder recorder;
-    recorder.life_ended = [&](const SoakLife& life) {
-        const bool new_start = !other_start && life.start_scene != first_scene;
-        const bool new_frame = !other_frame && life.frame != 1.0f / 60.0f;
-        other_start = other_start || new_start;
-        other_frame = other_frame || new_frame;
-        if (life.index == 0 || new_start || new_frame) chosen.push_back(life);
+    struct Start {
+        const char* scene;
+        float frame;
     };
-    for (std::uint64_t seed = 1; seed <= 20 && !(other_start && other_frame); ++seed) {
-        const SoakWorldResult result =
-            play_soak_world(setup, {seed, 0, 240.0, folder.root / "world"}, recorder);
-        ASSERT_FALSE(result.failure) << "seed " << seed << ": " << result.failure->detail;
-    }
-    ASSERT_TRUE(other_start && other_frame);
-    for (const SoakLife& life : chosen) {
+    // From the first scene as every world starts, from another scene, in frames of 0.1 s.
+    const Start starts[] = {{"start", 1.0f / 60.0f}, {"maine menu", 1.0f / 60.0f}, {"start", 0.1f}};
+    std::set<std::string> quit_buttons;
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        SoakLife start;
+        start.start_scene = starts[i].scene;
+        start.frame = starts[i].frame;
+        start.ad_seed = 100 + i;
+        const SoakLifeResult played =
+            play_soak_life(setup, start, {7 + i, 90.0, folder.root / "life"}, quit_buttons);
+        const SoakLife& life = played.life;
+        const std::string which = "the life from \"" + life.start_scene + "\" in frames of " +
+                                  frame_text(life.frame) + " s (" + life.end + ")";
+        ASSERT_FALSE(played.failure) << which << ": " << played.failure->detail;
+        EXPECT_GT(life.lines.size(), 5u) << which;
+
+        const SoakReplay replay = replay_soak_life(setup, life, folder.root / "replay");
+        EXPECT_FALSE(replay.failure) << which;
+        EXPECT_EQ(replay.frames, life.frames) << which;
+        EXPECT_EQ(replay.scene, life.end_scene) << which;
+
         const fs::path script = folder.root / "life.txt";
         {
             std::ofstream out(script);
@@ -181,22 +186,15 @@ TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
             for (const std::string& line : life.lines)
                 out << line << "\n";
         }
-        const std::string which = "life " + std::to_string(life.index) + " from \"" + life.start_scene +
-                                  "\" in frames of " + frame_text(life.frame) + " s (" + life.end + ")";
-        const SoakReplay replay = replay_soak_life(setup, life, folder.root / "replay");
-        EXPECT_FALSE(replay.failure) << which;
-        EXPECT_EQ(replay.frames, life.frames) << which;
-        EXPECT_EQ(replay.scene, life.end_scene) << which;
-
-        const AppRun played =
+        const AppRun app =
             run_app({"play", "--fresh", "--quiet", "--seed", std::to_string(life.ad_seed), "--scene",
                      life.start_scene, "--frame", frame_text(life.frame), "--playthrough", script.string()});
-        EXPECT_EQ(played.exit_status, 0) << which << "\n" << played.out;
-        EXPECT_NE(played.out.find(" in " + std::to_string(life.frames) + " frames, ending in \"" +
-                                  life.end_scene + "\""),
+        EXPECT_EQ(app.exit_status, 0) << which << "\n" << app.out;
+        EXPECT_NE(app.out.find(" in " + std::to_string(life.frames) + " frames, ending in \"" +
+                               life.end_scene + "\""),
                   std::string::npos)
             << which << ":\n"
-            << played.out;
+            << app.out;
     }
 }
 
