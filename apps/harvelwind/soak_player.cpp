@@ -11,6 +11,7 @@
 #include "platform/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 
 namespace hw {
 
@@ -22,7 +23,7 @@ constexpr std::string_view kKeys[] = {"W",         "A",          "S",     "D",  
 constexpr std::string_view kAxes[] = {"Vertical", "Horizontal", "Mouse X", "Mouse Y", "Mouse ScrollWheel"};
 constexpr std::string_view kButtons[] = {"Jump", "Fire1", "Fire2", "Fire3"};
 /// The screen the touch commands aim at when no camera says otherwise, pixels.
-constexpr Vector2 kDefaultScreen{1920.0f, 1080.0f};
+constexpr Vector2 kDefaultScreen{1280.0f, 720.0f};
 
 std::string quote_word(std::string_view word) {
     return join_command_line({std::string(word)});
@@ -74,7 +75,8 @@ Vector2 screen_point(SoakPlayer& player, World& world) {
         }
     }
     const Vector2 size = screen_size(world);
-    return {static_cast<float>(random.between(0.0, size.x)), static_cast<float>(random.between(0.0, size.y))};
+    return {static_cast<float>(random.between(0.0, size.x - 1.0)),
+            static_cast<float>(random.between(0.0, size.y - 1.0))};
 }
 
 std::string pixels(Vector2 point) {
@@ -154,19 +156,36 @@ std::string make_look(SoakPlayer&, World&) {
 }
 
 std::string make_tap(SoakPlayer& player, World& world) {
+    if (player.random().chance(0.3)) {
+        const std::vector<std::string> paths = clickable_paths(world);
+        if (!paths.empty()) return "tap " + quote_word(paths[player.random().below(paths.size())]);
+    }
     return "tap " + pixels(screen_point(player, world));
 }
 
 std::string make_drag(SoakPlayer& player, World& world) {
-    return "drag " + pixels(screen_point(player, world)) + " " + pixels(screen_point(player, world)) + " " +
-           SoakPlayer::seconds(player.random().between(0.05, 1.5));
+    SoakRandom& random = player.random();
+    std::string line = "drag " + pixels(screen_point(player, world)) + " " +
+                       pixels(screen_point(player, world)) + " " +
+                       SoakPlayer::seconds(random.between(0.05, 1.5));
+    if (random.chance(0.3)) line += " --fingers " + std::to_string(2 + random.below(4));
+    return line;
 }
 
 std::string make_pinch(SoakPlayer& player, World& world) {
-    char scale[16];
-    std::snprintf(scale, sizeof scale, "%.2f", player.random().between(0.3, 3.0));
-    return "pinch " + pixels(screen_point(player, world)) + " " + scale + " " +
-           SoakPlayer::seconds(player.random().between(0.1, 1.5));
+    SoakRandom& random = player.random();
+    return "pinch " + pixels(screen_point(player, world)) + " " + std::to_string(20 + random.below(400)) +
+           " " + std::to_string(20 + random.below(400)) + " " + SoakPlayer::seconds(random.between(0.1, 1.5));
+}
+
+std::string make_mouse(SoakPlayer& player, World& world) {
+    return "mouse " + pixels(screen_point(player, world));
+}
+
+std::string make_mouse_drag(SoakPlayer& player, World& world) {
+    SoakRandom& random = player.random();
+    return "mouse-drag " + std::to_string(random.below(3)) + " " + pixels(screen_point(player, world)) + " " +
+           pixels(screen_point(player, world)) + " " + SoakPlayer::seconds(random.between(0.05, 1.5));
 }
 
 std::string make_hold_combination(SoakPlayer& player, World&) {
@@ -178,8 +197,52 @@ std::string make_hold_combination(SoakPlayer& player, World&) {
     return "hold " + keys + " " + SoakPlayer::seconds(random.between(0.05, 3.0));
 }
 
+std::string make_press(SoakPlayer& player, World&) {
+    SoakRandom& random = player.random();
+    std::string input(pick(random, kKeys));
+    if (random.chance(0.3)) {
+        char value[16];
+        std::snprintf(value, sizeof value, "%.2f", random.between(-1.0, 1.0));
+        input = "axis:" + std::string(random.chance(0.5) ? "Vertical" : "Horizontal") + "=" + value;
+    }
+    const std::string name = input.substr(0, input.find('='));
+    if (player.pressed().count(name)) return "";
+    player.pressed().insert(name);
+    return "press " + input;
+}
+
+std::string make_release(SoakPlayer& player, World&) {
+    std::set<std::string>& pressed = player.pressed();
+    if (pressed.empty()) return "";
+    if (player.random().chance(0.3)) {
+        pressed.clear();
+        return "release all";
+    }
+    auto held = pressed.begin();
+    std::advance(held, static_cast<std::ptrdiff_t>(player.random().below(pressed.size())));
+    const std::string line = "release " + *held;
+    pressed.erase(held);
+    return line;
+}
+
 std::string make_wheel(SoakPlayer& player, World&) {
-    return "wheel " + std::to_string(static_cast<int>(player.random().below(7)) - 3);
+    return "wheel " + std::to_string(static_cast<int>(player.random().below(21)) - 10);
+}
+
+std::string make_slide(SoakPlayer& player, World& world) {
+    std::vector<const Slider*> sliders;
+    for (GameObject* root : world.scene_roots())
+        if (root && root->active_in_hierarchy())
+            for (const Slider* slider : root->get_components_in_children<Slider>())
+                if (slider->game_object().active_in_hierarchy() &&
+                    world.find(slider->game_object().path()) == &slider->game_object())
+                    sliders.push_back(slider);
+    if (sliders.empty()) return "";
+    const Slider* slider = sliders[player.random().below(sliders.size())];
+    char value[32];
+    std::snprintf(value, sizeof value, "%.3f",
+                  player.random().between(slider->min_value(), slider->max_value()));
+    return "slide " + quote_word(slider->game_object().path()) + " " + value;
 }
 
 const std::vector<SoakAction> kActions = {
@@ -189,14 +252,19 @@ const std::vector<SoakAction> kActions = {
     {"hold a button", 3, "", make_hold_button},
     {"hold a mouse button", 3, "", make_hold_mouse},
     {"wait", 10, "", make_wait},
-    {"autopilot on the course", 6, "", make_drive_course},
-    {"autopilot to a trigger", 3, "", make_drive_to_trigger},
+    {"autopilot on the course", 6, "drive-course --legs 1 --for 1", make_drive_course},
+    {"autopilot to a trigger", 3, "drive Somewhere --for 1", make_drive_to_trigger},
     {"look", 1, "", make_look},
     {"tap", 8, "tap 10 10", make_tap},
     {"drag", 5, "drag 10 10 20 20 0.5", make_drag},
-    {"pinch", 3, "pinch 100 100 1.5 0.5", make_pinch},
+    {"pinch", 3, "pinch 100 100 40 200 0.5", make_pinch},
+    {"mouse", 2, "mouse 10 10", make_mouse},
+    {"mouse drag", 3, "mouse-drag 0 10 10 20 20 0.5", make_mouse_drag},
     {"hold keys together", 5, "hold W+D 0.5", make_hold_combination},
+    {"press", 4, "press W", make_press},
+    {"release", 4, "release all", make_release},
     {"mouse wheel", 2, "wheel 1", make_wheel},
+    {"slide", 2, "slide Somewhere 0", make_slide},
 };
 
 }  // namespace

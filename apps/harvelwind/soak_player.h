@@ -53,6 +53,8 @@ public:
 
     /// The player's dice, for the actions.
     SoakRandom& random() { return random_; }
+    /// Inputs held by `press` and not yet released (key names, "axis:NAME"), for the actions.
+    std::set<std::string>& pressed() { return pressed_; }
     /// A number of seconds written as a console line writes it (two decimals).
     static std::string seconds(double value);
 
@@ -61,6 +63,7 @@ private:
     std::vector<const SoakAction*> actions_;
     int total_weight_ = 0;
     const std::set<std::string>* quit_buttons_ = nullptr;
+    std::set<std::string> pressed_;
 };
 
 /// Path of the object the game treats as the player's car (active, tagged "Player", with a body)
