@@ -42,8 +42,7 @@ constexpr CommandInfo kCommands[] = {
      "120 s)"},
     {"drive", "PATH [--timeout SECONDS | --for SECONDS]",
      "the autopilot drives the player's car to the object until it is reached, switched off or removed "
-     "(--for: "
-     "at most that long, then stops without failing)"},
+     "(--for: at most that long, then stops without failing)"},
     {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS | --for SECONDS]",
      "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
      "passed, or none is left"},
