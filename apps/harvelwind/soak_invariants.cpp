@@ -98,7 +98,7 @@ SoakWatch& install_soak_watch(World& world) {
 }
 
 std::string SoakFailure::signature() const {
-    if (kind == "error-log") return kind + ": " + detail;
+    if (kind == "error-log" || kind == "exception" || kind == "crash") return kind + ": " + detail;
     return kind;
 }
 

@@ -21,8 +21,9 @@ struct SoakFailure {
     std::string detail;       ///< one line saying what broke
     std::string scene;        ///< the scene playing when it broke
     std::uint64_t frame = 0;  ///< the world's frame count then
-    /// What must match for a replay to count as the same failure: the kind and, for log lines, the
-    /// line itself (numbers in other details change as a script is shrunk).
+    /// What must match for a replay to count as the same failure: the kind and, for log lines,
+    /// exceptions and crashes, the line, the exception or the signal (the numbers in other details
+    /// change as a script is shrunk).
     std::string signature() const;
 };
 

@@ -224,7 +224,7 @@ bool replay_fails_in_child(const SoakSetup& setup, const SoakLife& life, const s
     std::filesystem::remove_all(store_folder, ignored);
     if (WIFEXITED(status) && WEXITSTATUS(status) == kReplayFailed) return true;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kReplayClean) return false;
-    return signature == "crash";
+    return signature == "crash: " + describe_status(status);
 }
 
 std::string script_text(const SoakOptions& options, const SoakWorldResult& result, const SoakLife& life,
