@@ -40,12 +40,12 @@ constexpr CommandInfo kCommands[] = {
      "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or course "
      "open|done (a mission trigger is left / none is) (timeout "
      "120 s)"},
-    {"drive", "PATH [--timeout SECONDS | --for SECONDS]",
+    {"drive", "PATH [--timeout SECONDS]",
      "the autopilot drives the player's car to the object until it is reached, switched off or removed "
-     "(--for: at most that long, then stops without failing)"},
-    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS | --for SECONDS]",
+     "(--for SECONDS instead of --timeout: at most that long, then stops without failing)"},
+    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
      "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
-     "passed, or none is left"},
+     "passed, or none is left (--for SECONDS instead of --timeout: at most that long, without failing)"},
     {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
     {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
     {"say", "TEXT", "adds a narration line"},
