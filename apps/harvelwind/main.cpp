@@ -79,23 +79,24 @@ void add_soak_options(CLI::App& soak_command, hw::SoakOptions& options, std::str
     soak_command.add_option("--seed", options.seed,
                             "seed of the random players (world i plays from seed and i)");
     soak_command.add_option("--worlds", options.worlds, "number of worlds (default 8)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, 1000000));
     soak_command.add_option("--seconds", options.seconds, "seconds of play per world (default 120)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(0.1, 1.0e7));
     soak_command
         .add_option("--jobs", options.jobs,
                     "worlds playing at once, one process each (default: one per core)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 1024));
     soak_command.add_option("--for", duration,
                             "keep starting worlds until this much wall time has passed (90s, 20m, 1h)");
-    soak_command.add_option("--prefs-dir", options.prefs_dir,
-                            "folder for the worlds' progress stores (default: a temporary folder)");
+    soak_command.add_option(
+        "--prefs-dir", options.prefs_dir,
+        "folder for the worlds' progress stores while they play (default: a temporary folder)");
     soak_command.add_option("--failures", options.failures_dir,
                             "folder for the scripts of failures (default: soak-failures)");
     soak_command.add_flag(
         "--no-shrink", [&options](std::int64_t) { options.shrink = false; }, "do not shrink failing scripts");
     soak_command.add_flag(
-        "--quiet", [&options](std::int64_t) { options.progress = false; }, "no progress line per world");
+        "--quiet", [&options](std::int64_t) { options.progress = false; }, "no progress lines");
     soak_command.add_option("--replay", options.replay_file, "replay a failing script the soak wrote")
         ->check(CLI::ExistingFile);
     soak_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
