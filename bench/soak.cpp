@@ -39,7 +39,8 @@ private:
 };
 
 hw::SoakSetup bundled_setup() {
-    hw::SettingsResult settings = hw::load_settings(std::filesystem::path(HARVELWIND_CONTENT_DIR) / "settings.toml");
+    hw::SettingsResult settings =
+        hw::load_settings(std::filesystem::path(HARVELWIND_CONTENT_DIR) / "settings.toml");
     return hw::SoakSetup{settings.settings, HARVELWIND_CONTENT_DIR};
 }
 
@@ -78,10 +79,10 @@ void BM_SoakOneWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_SoakOneWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// 2·J worlds on J processes, against the same worlds (same seeds) on one process first.
+/// 4·J worlds on J processes, against the same worlds (same seeds) on one process first.
 void BM_SoakScaling(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
-    const int worlds = 2 * jobs;
+    const int worlds = 4 * jobs;
     BenchDir folder;
     double one_wall_total = 0.0;
     double many_wall_total = 0.0;
