@@ -102,6 +102,8 @@ public:
     Console& console() { return *console_; }
     SoakWatch& watch() { return *watch_; }
     SoakStore& store() { return *store_; }
+    /// What the console said (kept, never printed).
+    const Transcript& transcript() const { return transcript_; }
 
 private:
     Transcript transcript_{nullptr};

@@ -259,5 +259,26 @@ TEST(SoakConsole, DriveForStopsWithoutFailingWhereATimeoutFails) {
     EXPECT_FALSE(game.watch().failure());
 }
 
+TEST(SoakFinds, ATapThatLoadsASceneNamesTheButtonItLandedOn) {
+    // The first soak with the touch commands crashed in its first two lines: a tap on the start
+    // screen's Start button loads the loading screen, and the tap's report read the button after
+    // the load had removed it with its scene.
+    TempFolder folder;
+    const SoakSetup setup = setup_for(testing::bundled_content());
+    SoakLife life;
+    life.start_scene = "start";
+    SoakGame game(setup, life, folder.root / "store");
+    ASSERT_TRUE(game.started());
+    if (!game.console().check_line("tap 640 220").empty()) GTEST_SKIP() << "this console has no tap";
+    const CommandResult tapped = game.console().run_line("tap 640 220");
+    EXPECT_TRUE(tapped.ok) << tapped.error;
+    EXPECT_EQ(game.world().scene_name(), "loading");
+    const std::vector<std::string>& said = game.transcript().lines();
+    ASSERT_FALSE(said.empty());
+    const std::string& report = said.back();
+    EXPECT_NE(report.find("lands on Canvas/Start"), std::string::npos) << report;
+    EXPECT_FALSE(game.watch().failure());
+}
+
 }  // namespace
 }  // namespace hw
