@@ -54,10 +54,11 @@ constexpr CommandInfo kCommands[] = {
      "open|done (a mission trigger is left / none is) (timeout "
      "120 s, at most 3600)"},
     {"drive", "PATH [--timeout SECONDS]",
-     "the autopilot drives the player's car to the object until it is reached, switched off or removed"},
+     "the autopilot drives the player's car to the object until it is reached, switched off or removed "
+     "(--for SECONDS instead of --timeout: at most that long, then stops without failing)"},
     {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
      "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
-     "passed, or none is left"},
+     "passed, or none is left (--for SECONDS instead of --timeout: at most that long, without failing)"},
     {"tap", "X Y | PATH",
      "a finger down and up at a screen point (pixels, origin bottom-left) or on an object"},
     {"drag", "X1 Y1 X2 Y2 SECONDS [--fingers N]",
@@ -126,8 +127,11 @@ std::string parse_options(const CommandInfo& info, const std::vector<std::string
             return expected(info, words);
         out[option] = words[i + 1];
     }
-    if (auto timeout = out.find("--timeout"); timeout != out.end() && !parse_seconds(timeout->second))
-        return seconds_error(info.name, "--timeout", timeout->second);
+    for (const char* name : {"--timeout", "--for"})
+        if (auto seconds = out.find(name); seconds != out.end() && !parse_seconds(seconds->second))
+            return seconds_error(info.name, name, seconds->second);
+    if (out.count("--timeout") && out.count("--for"))
+        return std::string(info.name) + ": --timeout and --for cannot be used together";
     return "";
 }
 
@@ -293,10 +297,11 @@ std::string Console::check(const std::vector<std::string>& words) const {
     }
     if (name == "drive") {
         if (count < 1 || words[1].rfind("--", 0) == 0) return expected(*info, words);
-        return parse_options(*info, words, 2, {"--timeout"}, options);
+        return parse_options(*info, words, 2, {"--timeout", "--for"}, options);
     }
     if (name == "drive-course") {
-        std::string error = parse_options(*info, words, 1, {"--until", "--legs", "--timeout"}, options);
+        std::string error =
+            parse_options(*info, words, 1, {"--until", "--legs", "--timeout", "--for"}, options);
         if (error.empty() && options.count("--legs")) {
             const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
             if (!legs || *legs < 1 || *legs > 1000)
@@ -498,9 +503,11 @@ GameObject* Console::player_car() const {
 
 CommandResult Console::run_drive(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive"), words, 2, {"--timeout"}, options);
-    const double timeout =
-        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    parse_options(*find_command("drive"), words, 2, {"--timeout", "--for"}, options);
+    const bool bounded = options.count("--for") > 0;
+    const double timeout = bounded                      ? *parse_seconds(options["--for"])
+                           : options.count("--timeout") ? *parse_seconds(options["--timeout"])
+                                                        : options_.default_timeout;
     GameObject* target_object = world_.find(words[1]);
     if (!target_object) return {false, false, "drive: no active object \"" + words[1] + "\""};
     if (!player_car()) return {false, false, "drive: no player car (an active car tagged \"Player\")"};
@@ -521,6 +528,10 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
     driver.let_go();
     hands_.restore(*input);
     if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout && bounded) {
+        transcript_.line("   stopped short of " + words[1] + " after " + format_number(timeout) + " s");
+        return {};
+    }
     if (end == PlayEnd::kTimeout)
         return {false, false,
                 "drive: did not reach \"" + words[1] + "\" within " + format_number(timeout) + " s"};
@@ -530,9 +541,12 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
 
 CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout"}, options);
-    const double timeout =
-        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout", "--for"},
+                  options);
+    const bool bounded = options.count("--for") > 0;
+    const double timeout = bounded                      ? *parse_seconds(options["--for"])
+                           : options.count("--timeout") ? *parse_seconds(options["--timeout"])
+                                                        : options_.default_timeout;
     const std::string until = options.count("--until") ? options["--until"] : "";
     const std::int32_t legs = options.count("--legs") ? parse_int(options["--legs"]).value_or(1) : 0;
     std::int32_t legs_passed = 0;
@@ -581,6 +595,10 @@ CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     driver.let_go();
     hands_.restore(*input);
     if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout && bounded) {
+        transcript_.line("   stopped the course after " + format_number(timeout) + " s");
+        return {};
+    }
     if (end == PlayEnd::kTimeout)
         return {false, false,
                 "drive-course: " +

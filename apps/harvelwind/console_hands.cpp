@@ -263,13 +263,14 @@ CommandResult Console::run_tap(const std::vector<std::string>& words) {
                  static_cast<float>(std::strtod(words[2].c_str(), nullptr))};
     }
     if (!step_frame([&] { input->begin_touch(0, point); })) return ended_by_quit();
-    Button* hit = nullptr;
+    std::string hit;
     const bool going = step_frame([&] {
         input->end_touch(0);
-        if (UiService* ui = world_.service<UiService>()) hit = ui->click_at(point);
+        if (UiService* ui = world_.service<UiService>())
+            if (Button* button = ui->click_at(point)) hit = button->game_object().path();
     });
     transcript_.line("   tap at " + point_text(point) +
-                     (hit ? " lands on " + hit->game_object().path() : std::string(": no button there")));
+                     (!hit.empty() ? " lands on " + hit : std::string(": no button there")));
     if (!going) return ended_by_quit();
     return {};
 }

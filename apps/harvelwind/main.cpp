@@ -21,6 +21,7 @@
 #include "play_session.h"
 #include "prefs_command.h"
 #include "transcript.h"
+#include "soak_runner.h"
 
 namespace {
 
@@ -148,6 +149,36 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
     add_window_options(play_command, options.window);
 }
 
+/// Declares the options of `harvelwind soak` on `soak_command`, filling `options`.
+void add_soak_options(CLI::App& soak_command, hw::SoakOptions& options, std::string& duration) {
+    soak_command.add_option("--seed", options.seed,
+                            "seed of the random players (world i plays from seed and i)");
+    soak_command.add_option("--worlds", options.worlds, "number of worlds (default 8)")
+        ->check(CLI::Range(1, 1000000));
+    soak_command.add_option("--seconds", options.seconds, "seconds of play per world (default 120)")
+        ->check(CLI::Range(0.1, 1.0e7));
+    soak_command
+        .add_option("--jobs", options.jobs,
+                    "worlds playing at once, one process each (default: one per core)")
+        ->check(CLI::Range(0, 1024));
+    soak_command.add_option("--for", duration,
+                            "keep starting worlds until this much wall time has passed (90s, 20m, 1h)");
+    soak_command.add_option(
+        "--prefs-dir", options.prefs_dir,
+        "folder for the worlds' progress stores while they play (default: a temporary folder)");
+    soak_command.add_option("--failures", options.failures_dir,
+                            "folder for the scripts of failures (default: soak-failures)");
+    soak_command.add_flag(
+        "--no-shrink", [&options](std::int64_t) { options.shrink = false; }, "do not shrink failing scripts");
+    soak_command.add_flag(
+        "--quiet", [&options](std::int64_t) { options.progress = false; }, "no progress lines");
+    soak_command.add_option("--replay", options.replay_file, "replay a failing script the soak wrote")
+        ->check(CLI::ExistingFile);
+    soak_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
+    soak_command.add_option("--content", options.content_dir, "the bundled content folder")
+        ->check(CLI::ExistingDirectory);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +202,12 @@ int main(int argc, char** argv) {
     dump_command->add_option("scene", scene_options.scene, "a scene name of the build list, or a scene file")
         ->required();
     dump_command->add_option("--content", scene_options.content, "the content folder");
+    hw::SoakOptions soak_options;
+    soak_options.content_dir = HARVELWIND_CONTENT_DIR;
+    std::string soak_duration;
+    CLI::App* soak_command =
+        app.add_subcommand("soak", "random play in many worlds at once, checking the game as it goes");
+    add_soak_options(*soak_command, soak_options, soak_duration);
     hw::PrefsOptions prefs_options;
     CLI::App* prefs_command = hw::add_prefs_command(app, prefs_options);
     try {
@@ -193,6 +230,21 @@ int main(int argc, char** argv) {
         auto world = tool_world(scene_options.content);
         return hw::dump_command(*world, scene_options.scene, scene_options.content, layers, std::cout,
                                 std::cerr);
+    }
+    if (soak_command->parsed()) {
+        if (!soak_options.replay_file.empty()) return hw::run_soak_replay(soak_options, std::cout, std::cerr);
+        if (!soak_duration.empty()) {
+            soak_options.wall_seconds = hw::parse_soak_duration(soak_duration);
+            if (!soak_options.wall_seconds) {
+                std::cerr << "soak: --for needs a duration such as 90s, 20m or 1h, got \"" << soak_duration
+                          << "\"\n"
+                          << soak_command->help();
+                return 2;
+            }
+        }
+        int status = 0;
+        hw::run_soak(soak_options, std::cout, std::cerr, status);
+        return status;
     }
     if (play_command->count("--seed") > 0) options.seed = seed;
     if (play_command->count("--seconds") > 0) options.window.seconds = options.seconds;
