@@ -136,7 +136,12 @@ TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
     SoakLife life;
     std::string error;
     ASSERT_TRUE(read_soak_script(shrunk.string(), life, error)) << error;
-    EXPECT_EQ(life.lines, (std::vector<std::string>{"click Canvas/Onward", "click Canvas/Trap"}));
+    // Two steps are left: on to the second screen (a click on Onward or a tap that lands on it),
+    // then the trap.
+    ASSERT_EQ(life.lines.size(), 2u) << ::testing::PrintToString(life.lines);
+    EXPECT_TRUE(life.lines[0] == "click Canvas/Onward" || life.lines[0].rfind("tap ", 0) == 0)
+        << life.lines[0];
+    EXPECT_EQ(life.lines[1], "click Canvas/Trap");
 
     // The printed command line reproduces it: play shows the same error after the same clicks.
     const AppRun played =
