@@ -81,6 +81,32 @@ CLI::Validator seed_number() {
         "0..18446744073709551615");
 }
 
+/// Declares the window options of `harvelwind play` on `play_command`, filling `window`.
+void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window) {
+    play_command.add_flag("--window", window.window,
+                          "play in a window (by hand, or watch --playthrough/--input); see docs/window.md");
+    play_command
+        .add_option_function<std::string>(
+            "--size",
+            [&window](const std::string& text) {
+                std::string error;
+                if (!hw::parse_window_size(text, window, error)) throw CLI::ValidationError(error);
+            },
+            "window size WIDTHxHEIGHT (default 1280x720)")
+        ->type_name("WxH");
+    play_command.add_flag("--fullscreen", window.fullscreen, "fill the screen");
+    play_command.add_flag(
+        "--touch", window.touch,
+        "the mouse is a finger (Ctrl adds a second one for pinches); scenes use their touch controls");
+    play_command.add_flag("--gles", window.gles, "draw with OpenGL ES 3.0 instead of OpenGL 3.3 core");
+    play_command.add_option("--screenshot", window.screenshot,
+                            "write the last frame as PNG when the session ends");
+    play_command.add_option(
+        "--record", window.record_dir,
+        "write every frame as DIR/frame-000001.png ... at the fixed --frame time, and the sound as "
+        "DIR/audio.wav");
+}
+
 /// Declares the options of `harvelwind play` on `play_command`, filling `options`.
 void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uint64_t& seed) {
     play_command.add_option("--prefs", options.prefs_path,
@@ -104,7 +130,8 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
         ->check(CLI::ExistingFile);
     play_command
         .add_option("--seconds", options.seconds,
-                    "with --input: seconds played after the timeline ends, 0 to 3600 (default 6)")
+                    "with --input: seconds played after the timeline ends; with --window: seconds to play; "
+                    "0 to 3600 (default 6)")
         ->check(number_in(0.0, 3600.0, "seconds"));
     play_command
         .add_option("--playthrough", options.playthrough,
@@ -118,17 +145,19 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
     play_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
     play_command.add_option("--content", options.content_dir, "the bundled content folder")
         ->check(CLI::ExistingDirectory);
+    add_window_options(play_command, options.window);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Harvelwind: a driving game, played headless"};
+    CLI::App app{"Harvelwind: a driving game, played headless or in a window"};
     app.require_subcommand(0, 1);
     hw::PlayOptions options;
     options.content_dir = HARVELWIND_CONTENT_DIR;
     std::uint64_t seed = 0;
-    CLI::App* play_command = app.add_subcommand("play", "play the game headless (the default command)");
+    CLI::App* play_command = app.add_subcommand(
+        "play", "play the game headless, or in a window with --window (the default command)");
     add_play_options(*play_command, options, seed);
 
     SceneOptions scene_options;
@@ -166,5 +195,13 @@ int main(int argc, char** argv) {
                                 std::cerr);
     }
     if (play_command->count("--seed") > 0) options.seed = seed;
+    if (play_command->count("--seconds") > 0) options.window.seconds = options.seconds;
+    if (!options.window.wanted()) {
+        for (const char* window_only : {"--size", "--fullscreen", "--touch", "--gles"})
+            if (play_command->count(window_only) > 0)
+                std::cerr << "play: " << window_only
+                          << " only acts on a window (--window, --record or --screenshot); ignored\n";
+    }
+    options.window.realtime = options.realtime;
     return hw::run_play(options);
 }

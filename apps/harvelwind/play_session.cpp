@@ -124,7 +124,7 @@ void add_scene_files(World& world, const std::string& content_dir) {
         std::make_shared<FileSceneSource>(std::make_shared<DiskContentFiles>(content_dir), scene_files));
 }
 
-int play_timeline(World& world, const PlayOptions& options) {
+int play_timeline(World& world, const PlayOptions& options, bool watched) {
     InputTimelineResult timeline = load_input_timeline(options.input_file);
     if (!timeline.ok()) {
         for (const std::string& error : timeline.errors)
@@ -137,7 +137,7 @@ int play_timeline(World& world, const PlayOptions& options) {
         return 2;
     }
     input->play(std::move(timeline.timeline));
-    RealtimePacer pacer(options.frame, options.realtime);
+    RealtimePacer pacer(options.frame, options.realtime || watched);
     const auto limit = static_cast<std::uint64_t>(kTimelineLimitSeconds / options.frame);
     for (std::uint64_t frame = 0; frame < limit && !input->timeline_finished() && !world.quit_requested();
          ++frame) {
@@ -150,6 +150,16 @@ int play_timeline(World& world, const PlayOptions& options) {
         world.step(options.frame);
     }
     return 0;
+}
+
+/// `--window` without a window: the bundled playthrough, as `harvelwind play` plays headless.
+int play_headless_fallback(Console& console, const std::filesystem::path& content, std::string& failure) {
+    const Playthrough playthrough = load_playthrough(content / "playthrough", content.parent_path());
+    if (!playthrough.ok()) {
+        std::printf("playthrough: %s\n", playthrough.error.c_str());
+        return 2;
+    }
+    return run_playthrough(console, playthrough, failure) ? 0 : 1;
 }
 
 int play_console(Console& console, Transcript& transcript) {
@@ -193,14 +203,18 @@ int run_play(const PlayOptions& options) {
     }
     if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
     const bool timeline_mode = !options.input_file.empty();
-    const bool console_mode =
-        options.console || (!options.scene.empty() && options.playthrough.empty() && !timeline_mode);
+    const bool console_mode = options.console || (!options.window.window && !options.scene.empty() &&
+                                                   options.playthrough.empty() && !timeline_mode);
     if (console_mode && timeline_mode) {
         std::fprintf(stderr, "play: --console and --input cannot be used together\n");
         return 2;
     }
+    // `--window` alone plays by hand; with a route, an input timeline or the console, the window
+    // shows that session.
+    const bool by_hand =
+        options.window.window && options.playthrough.empty() && !console_mode && !timeline_mode;
     Playthrough playthrough;
-    if (!console_mode && !timeline_mode) {
+    if (!console_mode && !timeline_mode && !by_hand) {
         const std::filesystem::path source = options.playthrough.empty()
                                                  ? content / "playthrough"
                                                  : std::filesystem::path(options.playthrough);
@@ -244,6 +258,10 @@ int run_play(const PlayOptions& options) {
         else if (options.trace)
             install_trace(world, [&transcript](std::string_view line) { transcript.line(line); });
 
+        std::unique_ptr<WindowSession> window;
+        if (options.window.wanted())
+            window = open_window_session(world, options.window, options.content_dir, options.quiet);
+
         if (options.scene.empty())
             world.load_scene(0);
         else
@@ -258,13 +276,17 @@ int run_play(const PlayOptions& options) {
 
         ConsoleOptions console_options;
         console_options.frame = options.frame;
-        console_options.realtime = options.realtime;
+        console_options.realtime = options.realtime || (window && window->live());
         console_options.echo = !console_mode || isatty(STDIN_FILENO) == 0;
         Console console(world, transcript, console_options);
         console.set_narrator(&narrator);
         std::string failure;
-        if (timeline_mode)
-            status = play_timeline(world, options);
+        if (by_hand && window)
+            window->play_by_hand(options.frame);
+        else if (by_hand)
+            status = play_headless_fallback(console, content, failure);
+        else if (timeline_mode)
+            status = play_timeline(world, options, window && window->live());
         else if (console_mode)
             status = play_console(console, transcript);
         else
@@ -273,6 +295,7 @@ int run_play(const PlayOptions& options) {
         narrator.catch_up(world);
         transcript.set_muted(false);
         if (status == kCouldNotStart) return status;
+        if (window && !window->finish(transcript) && status == kPlayedThrough) status = kCommandFailed;
         if (!failure.empty()) transcript.line(failure);
         if (unusable_store) {
             transcript.line(

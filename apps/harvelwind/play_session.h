@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "window_play.h"
+
 namespace hw {
 
 /// Options of `harvelwind play`.
@@ -25,6 +27,7 @@ struct PlayOptions {
     bool trace = false;                 ///< trace store writes and scene events
     bool quiet = false;                 ///< print only the summary (and failures)
     bool ads_log = false;               ///< print the simulated ad network's own "ads:" lines
+    WindowPlayOptions window;           ///< the window, its recording and screenshot
 };
 
 /// Exit statuses of `harvelwind play`.
@@ -33,13 +36,15 @@ inline constexpr int kCommandFailed = 1;
 inline constexpr int kCouldNotStart = 2;
 inline constexpr int kStoreUnusable = 3;
 
-/// Plays one session as `options` say; stdout gets the transcript and the summary. With
-/// `--scene` and neither a playthrough nor a timeline, the console opens in that scene. Returns
-/// the exit status: kPlayedThrough, kCommandFailed (a playthrough or console command failed),
-/// kCouldNotStart (bad settings, options, timeline or start scene) or kStoreUnusable (the
-/// progress store could not be used: the game played on memory and saved nothing). Failures are
-/// printed under --quiet too. SIGINT and SIGTERM during --fresh remove the temporary store before
-/// the process ends by the signal.
+/// Plays one session as `options` say; stdout gets the transcript and the summary. With the
+/// window options the session is also shown in a window (played by hand when no playthrough,
+/// input or console is asked for); a window that cannot open leaves the session headless. With
+/// `--scene` and neither a playthrough nor a timeline, the console opens in that scene (the window,
+/// when there is one, is played by hand instead). Returns the exit status: kPlayedThrough,
+/// kCommandFailed (a playthrough or console command failed), kCouldNotStart (bad settings, options,
+/// timeline or start scene) or kStoreUnusable (the progress store could not be used: the game played
+/// on memory and saved nothing). Failures are printed under --quiet too. SIGINT and SIGTERM during
+/// --fresh remove the temporary store before the process ends by the signal.
 int run_play(const PlayOptions& options);
 
 }  // namespace hw

@@ -71,6 +71,17 @@ public:
     }
     /// Width over height of the screen.
     float aspect() const { return screen_size_.x / screen_size_.y; }
+    /// Draw order among the scene's cameras: lower depths are drawn first, later ones over them
+    /// (cameras of the same depth in hierarchy order). 0 until set.
+    float depth() const { return depth_; }
+    /// Sets the draw order; must be finite.
+    bool set_depth(float depth) {
+        if (std::isfinite(depth)) {
+            depth_ = depth;
+            return true;
+        }
+        return refuse("depth", depth, "finite");
+    }
     /// Whether the camera is switched on (a switched-off camera is never the main camera).
     bool enabled() const { return enabled_; }
     /// Switches the camera on or off.
@@ -110,6 +121,7 @@ public:
         copy->far_ = far_;
         copy->screen_size_ = screen_size_;
         copy->enabled_ = enabled_;
+        copy->depth_ = depth_;
         return copy;
     }
 
@@ -136,6 +148,7 @@ private:
     float far_ = 1000.0f;
     Vector2 screen_size_{1280.0f, 720.0f};
     bool enabled_ = true;
+    float depth_ = 0.0f;
 };
 
 /// The scene's main camera: the first switched-on camera on an active object tagged

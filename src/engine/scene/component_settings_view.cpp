@@ -68,15 +68,18 @@ struct CameraSettings final : ComponentSettings {
     float field_of_view = 60.0f;
     float near_clip_plane = 0.3f;
     float far_clip_plane = 1000.0f;
+    float depth = 0.0f;
 
     void load(const Camera& c) {
         enabled = c.enabled();
+        depth = c.depth();
         field_of_view = c.field_of_view();
         near_clip_plane = c.near_clip_plane();
         far_clip_plane = c.far_clip_plane();
     }
     void apply(Camera& c) const {
         c.set_enabled(enabled);
+        c.set_depth(depth);
         c.set_field_of_view(field_of_view);
         if (far_clip_plane > c.near_clip_plane()) {
             c.set_far_clip_plane(far_clip_plane);
@@ -91,6 +94,7 @@ struct CameraSettings final : ComponentSettings {
         dispatch_field(v, "field_of_view", field_of_view);
         dispatch_field(v, "near_clip_plane", near_clip_plane);
         dispatch_field(v, "far_clip_plane", far_clip_plane);
+        dispatch_field(v, "depth", depth);
     }
     SettingProblems check() const override {
         SettingProblems problems;
@@ -99,6 +103,7 @@ struct CameraSettings final : ComponentSettings {
         at_least(problems, "near_clip_plane", near_clip_plane, 0.0f, true);
         if (!(far_clip_plane > near_clip_plane))
             problems.emplace_back("far_clip_plane", "must be beyond the near clip plane");
+        if (!std::isfinite(depth)) problems.emplace_back("depth", "must be finite");
         return problems;
     }
 };

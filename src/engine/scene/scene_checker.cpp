@@ -3,6 +3,7 @@
 #include "engine/scene/scene_checker.h"
 
 #include "engine/scene/bound_calls.h"
+#include "engine/scene/mesh_names.h"
 #include "engine/scene/scale_checks.h"
 #include "platform/render/assets.h"
 
@@ -110,6 +111,7 @@ void SceneChecker::check_component(const ComponentEntry& entry) {
         const JsonValue* member = entry.json->find(name);
         problem(member ? member->offset : entry.json->offset, entry.path + "." + name, message);
     }
+    if (check_mesh_names_) check_mesh_name(entry, library_.files(), *this);
 }
 
 void SceneChecker::check_script(const ScriptEntry& entry, const ObjectNode& node) {

@@ -29,6 +29,10 @@ public:
     /// Checks template `name` by itself (its file and the templates it names).
     void check_template(const std::string& name);
 
+    /// Also reports mesh renderers whose mesh is neither a primitive nor a model file (the check
+    /// command does; loading does not, the window draws a placeholder for those).
+    void set_check_mesh_names(bool on) { check_mesh_names_ = on; }
+
     /// Records a problem in the file being read.
     void problem(std::size_t offset, const std::string& path, std::string message) override;
     /// The layer names of the library.
@@ -69,6 +73,7 @@ private:
     ProblemList& problems_;
     const SceneFile* file_ = nullptr;
     const SceneScope* scope_ = nullptr;
+    bool check_mesh_names_ = false;
     std::map<std::string, std::unique_ptr<SceneModel>> templates_;
     std::set<std::string> queued_;
     std::vector<std::string> pending_;

@@ -96,6 +96,7 @@ std::size_t check_group(World& world, const ContentGroup& group, const LayerName
     FileSceneSource source(files, options);
     SceneLibrary library(*files, world.scripts(), source.options().layers, options.json, options.scene);
     SceneChecker checker(library, source.assets(), &world, problems);
+    checker.set_check_mesh_names(true);
     std::size_t checked = 0;
     auto check_scene = [&](const std::string& relative) {
         if (std::unique_ptr<SceneModel> model = library.compile_scene(relative, problems))
@@ -120,6 +121,7 @@ std::size_t check_group(World& world, const ContentGroup& group, const LayerName
         single->map(kStrayScene, stray);
         SceneLibrary stray_library(*single, world.scripts(), layers, options.json, options.scene);
         SceneChecker stray_checker(stray_library, source.assets(), &world, problems);
+        stray_checker.set_check_mesh_names(true);
         if (std::unique_ptr<SceneModel> model = stray_library.compile_scene(kStrayScene, problems))
             stray_checker.check(*model);
     }

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/math/vector2.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "platform/world.h"
 
 namespace hw {
@@ -33,8 +35,41 @@ public:
     /// Every button of the scene's active objects in draw order.
     std::vector<Button*> buttons_in_draw_order() const;
 
+    // --- pointer state (the window's mouse and first finger) --------------------------------
+    /// The pointer moved to `screen_point` (pixels, origin bottom-left): the button under it
+    /// becomes the hovered one, and a slider being dragged follows it.
+    void pointer_moved(Vector2 screen_point);
+    /// The pointer went down at `screen_point`: the topmost control there (an active,
+    /// interactable button, or an active slider) is pressed; a slider starts being dragged and
+    /// takes the value under the point at once.
+    void pointer_down(Vector2 screen_point);
+    /// The pointer came up at `screen_point`: the pressed button is clicked when it is still the
+    /// topmost button there (press and release on the same button); a drag ends. Returns the
+    /// button clicked, or nullptr.
+    Button* pointer_up(Vector2 screen_point);
+    /// The pointer left the game (window lost, touch cancelled): nothing is hovered, pressed or
+    /// dragged any more, and nothing is clicked.
+    void pointer_cancelled();
+    /// The button under the pointer, or nullptr (also once that button is removed).
+    Button* hovered_button() const { return hovered_.get(); }
+    /// The button the pointer went down on and is still held over, or nullptr.
+    Button* pressed_button() const;
+    /// The slider being dragged, or nullptr.
+    Slider* dragged_slider() const { return dragged_.get(); }
+
 private:
+    /// The topmost control at `screen_point`: a button that is interactable or a slider.
+    struct Hit {
+        Button* button = nullptr;
+        Slider* slider = nullptr;
+    };
+    Hit topmost_at(Vector2 screen_point) const;
+
     World& world_;
+    Ref<Button> hovered_;
+    Ref<Button> pressed_;
+    Ref<Slider> dragged_;
+    bool pressed_inside_ = false;
 };
 
 }  // namespace hw

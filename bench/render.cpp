@@ -1,0 +1,201 @@
+// The window's frame on the busiest bundled view: the main map with the car and every mission
+// area switched on, at 1280 x 720 on SDL's offscreen driver. Game logic (World::step), the scene
+// walk into draw lists and the GL submission are timed apart; the submission is compared with a
+// bare redraw of the same triangles, one instanced call per mesh part in the same program, in the
+// same run (counter `ratio`: renderer time over bare time; goal at most 1.3).
+// HARVELWIND_BENCH_PNG=<file> saves the view once as a PNG.
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "../apps/harvelwind/game_scripts.h"
+#include "engine/input/input_service.h"
+#include "engine/install_services.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/scene/content_files.h"
+#include "engine/scene/file_scene_source.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui_service.h"
+#include "engine/view/gl_api.h"
+#include "engine/view/mesh_library.h"
+#include "engine/view/scene_renderer.h"
+#include "platform/render/quality_settings.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+using Clock = std::chrono::steady_clock;
+
+/// The GL context, the game on the busy map and its renderer, made once for every benchmark.
+struct BusyView {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint framebuffer = 0, buffers[2] = {0, 0};
+    std::unique_ptr<hw::World> world;
+    std::unique_ptr<hw::view::MeshLibrary> meshes;
+    std::unique_ptr<hw::view::SceneRenderer> renderer;
+    std::string error;
+
+    BusyView() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (context == nullptr) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_MakeCurrent(window, context);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(2, buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+
+        const std::filesystem::path content = std::filesystem::path(HARVELWIND_SOURCE_DIR) / "content";
+        hw::SettingsResult loaded = hw::load_settings(content / "settings.toml");
+        if (!loaded.ok()) {
+            error = "settings.toml does not load";
+            return;
+        }
+        world =
+            std::make_unique<hw::World>(loaded.settings.time, std::make_unique<hw::MemoryPreferenceStore>());
+        world->set_build_list(loaded.settings.build_list);
+        hw::install_services(*world, loaded.settings);
+        hw::register_game_scripts(world->scripts());
+        hw::FileSceneOptions files;
+        files.audio_root = content;
+        world->add_scene_source(
+            std::make_shared<hw::FileSceneSource>(std::make_shared<hw::DiskContentFiles>(content), files));
+        world->load_scene("DemoGlobalMap");
+        world->run_for(2.0f, 1.0f / 60.0f);
+        if (auto* ui = world->service<hw::UiService>()) ui->click("Got it");
+        world->run_for(32.0f, 1.0f / 60.0f);
+        for (hw::GameObject* root : world->scene_roots())
+            if (root->name() == "Missions") switch_on(*root);
+        world->run_for(0.5f, 1.0f / 60.0f);
+        meshes = std::make_unique<hw::view::MeshLibrary>((content / "models").string(), &world->log());
+        renderer = std::make_unique<hw::view::SceneRenderer>(*world, *meshes, hw::view::RenderOptions{});
+        if (!renderer->init(error)) {
+            renderer.reset();
+            return;
+        }
+        if (const char* path = std::getenv("HARVELWIND_BENCH_PNG")) {
+            frame();
+            std::string png_error;
+            if (!hw::view::write_png(path, kWidth, kHeight, hw::view::read_framebuffer(kWidth, kHeight),
+                                     png_error))
+                std::fprintf(stderr, "%s\n", png_error.c_str());
+        }
+    }
+
+    static void switch_on(hw::GameObject& object) {
+        object.set_active(true);
+        for (hw::GameObject* child : object.children())
+            switch_on(*child);
+    }
+
+    bool ok() const { return renderer != nullptr; }
+
+    /// Draws one frame and waits for the GPU.
+    void frame() {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        renderer->draw(kWidth, kHeight);
+        glFinish();
+    }
+
+    void set_level(int level) { world->service<hw::QualitySettings>()->set_level(level, true); }
+};
+
+BusyView& busy_view() {
+    static BusyView view;
+    return view;
+}
+
+void report_stats(benchmark::State& state, const hw::view::RenderStats& stats) {
+    state.counters["cameras"] = stats.cameras;
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["instances"] = stats.instances;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["culled"] = stats.culled;
+}
+
+/// Game logic of one frame: the world's step at 60 frames per second.
+void BM_GameLogic(benchmark::State& state) {
+    BusyView& view = busy_view();
+    if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    for (auto _ : state)
+        view.world->step(1.0f / 60.0f);
+}
+BENCHMARK(BM_GameLogic)->Unit(benchmark::kMillisecond);
+
+/// One whole frame at each quality level (0 Low .. 3 Very High), split into the scene walk and the
+/// GL submission (CPU side); the frame time includes waiting for the GPU.
+void BM_Frame(benchmark::State& state) {
+    BusyView& view = busy_view();
+    if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    view.set_level(static_cast<int>(state.range(0)));
+    view.frame();
+    double build = 0.0, submit = 0.0;
+    for (auto _ : state) {
+        view.frame();
+        build += view.renderer->stats().build_ms;
+        submit += view.renderer->stats().submit_ms;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = build / n;
+    state.counters["submit_ms"] = submit / n;
+    report_stats(state, view.renderer->stats());
+}
+BENCHMARK(BM_Frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/// The renderer's submission of the main camera's draw list against the bare redraw of the same
+/// triangles, alternating in the same loop, both into the same cleared offscreen picture with the
+/// same program and uniforms (level 1 Medium: no shadows; 2 High: both sample the sun's shadow map).
+void BM_SubmitVersusBare(benchmark::State& state) {
+    BusyView& view = busy_view();
+    if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    view.set_level(static_cast<int>(state.range(0)));
+    view.frame();
+    view.renderer->prepare_bare();
+    double ours = 0.0, bare = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        view.renderer->redraw_scene();
+        glFinish();
+        ours += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        start = Clock::now();
+        view.renderer->draw_bare();
+        glFinish();
+        bare += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["submit_ms"] = ours / n;
+    state.counters["bare_ms"] = bare / n;
+    state.counters["ratio"] = bare > 0.0 ? ours / bare : 0.0;
+    view.frame();
+    report_stats(state, view.renderer->stats());
+}
+BENCHMARK(BM_SubmitVersusBare)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

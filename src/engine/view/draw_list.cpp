@@ -1,0 +1,375 @@
+#include "engine/view/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/view/mesh_library.h"
+#include "platform/game_object.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/world.h"
+
+namespace hw::view {
+
+namespace {
+
+glm::mat4 placement_matrix(const GameObject& object) {
+    const Vector3 p = object.position();
+    const Quaternion q = object.rotation();
+    const Vector3 s = object.lossy_scale();
+    glm::mat4 m = glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(p.x, p.y, p.z, 1.0f);
+    return m;
+}
+
+glm::mat4 rotation_about(Vector3 pivot, Quaternion q) {
+    const glm::vec3 c(pivot.x, pivot.y, pivot.z);
+    return glm::translate(glm::mat4(1.0f), c) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)) *
+           glm::translate(glm::mat4(1.0f), -c);
+}
+
+bool finite(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+Instance make_instance(const glm::mat4& model, Color color) {
+    Instance inst{};
+    std::copy_n(glm::value_ptr(model), 16, inst.model);
+    glm::mat3 upper(model);
+    const float det = glm::determinant(upper);
+    glm::mat3 normal = std::abs(det) > 1e-12f ? glm::inverseTranspose(upper) : glm::mat3(1.0f);
+    for (int c = 0; c < 3; ++c) {
+        inst.normal[c * 4 + 0] = normal[c][0];
+        inst.normal[c * 4 + 1] = normal[c][1];
+        inst.normal[c * 4 + 2] = normal[c][2];
+        inst.normal[c * 4 + 3] = 0.0f;
+    }
+    inst.color[0] = color.r;
+    inst.color[1] = color.g;
+    inst.color[2] = color.b;
+    inst.color[3] = std::clamp(std::isfinite(color.a) ? color.a : 1.0f, 0.0f, 1.0f);
+    return inst;
+}
+
+Color slot_color(const Renderer& renderer, int slot) {
+    const auto& slots = renderer.shared_materials();
+    if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)])
+        return slots[static_cast<std::size_t>(slot)]->color();
+    if (!slots.empty() && slots.front()) return slots.front()->color();
+    return Color::kWhite;
+}
+
+/// The car an object belongs to (its own or an ancestor's controller), or nullptr.
+const VehicleController* car_of(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent())
+        if (const auto* car = o->get_component<VehicleController>()) return car;
+    return nullptr;
+}
+
+/// True when the object and every ancestor carry a RectTransform: it lies on the screen canvas.
+bool on_screen_canvas(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent())
+        if (o->get_component<RectTransform>() == nullptr) return false;
+    return true;
+}
+
+struct Collector {
+    MeshLibrary& meshes;
+    GpuMeshes& gpu;
+    const SpriteMeshes& sprites;
+    WheelSpin& spin;
+    const FillFractions& fills;
+    SceneItems& out;
+
+    void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound) {
+        const glm::vec4 c = model * glm::vec4(mesh.centre.x, mesh.centre.y, mesh.centre.z, 1.0f);
+        out.items.push_back(SceneItem{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound});
+    }
+
+    static float max_scale(const glm::mat4& m) {
+        return std::max(
+            {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    }
+
+    void mesh_renderer(const GameObject& object, const MeshRenderer& renderer) {
+        const MeshData& data = meshes.mesh(renderer.mesh());
+        const GpuMesh& mesh = gpu.get(data);
+        const glm::mat4 model = placement_matrix(object);
+        if (!finite(model) || mesh.parts.empty()) return;
+        const int item = static_cast<int>(out.items.size());
+        add_item(mesh, model, max_scale(model));
+        const VehicleController* car = nullptr;
+        bool car_looked_up = false;
+        for (const GpuPart& part : mesh.parts) {
+            const MeshPart& src = *part.source;
+            const Color color =
+                src.uses_material ? slot_color(renderer, src.material_slot) * src.tint : src.tint;
+            glm::mat4 part_model = model;
+            if (src.role.rfind("wheel_", 0) == 0) {
+                if (!car_looked_up) {
+                    car = car_of(object);
+                    car_looked_up = true;
+                }
+                part_model = model * wheel_matrix(src, car);
+            }
+            PartInstance pi;
+            pi.part = &part;
+            pi.data = make_instance(part_model, color);
+            pi.transparent = pi.data.color[3] < 0.999f;
+            pi.item = item;
+            out.parts.push_back(pi);
+        }
+    }
+
+    glm::mat4 wheel_matrix(const MeshPart& src, const VehicleController* car) {
+        if (car == nullptr) return glm::mat4(1.0f);
+        float spin_degrees = 0.0f;
+        auto found = spin.cars.find(car);
+        if (found != spin.cars.end()) spin_degrees = found->second.degrees;
+        Quaternion turn = Quaternion::angle_axis(spin_degrees, Vector3::kRight);
+        const bool front = src.role == "wheel_fl" || src.role == "wheel_fr";
+        if (front && std::isfinite(car->steer_angle()))
+            turn = Quaternion::angle_axis(car->steer_angle(), Vector3::kUp) * turn;
+        return rotation_about(src.pivot, turn);
+    }
+
+    void flat(const GameObject& object, const glm::mat4& local, Color color, bool disc) {
+        const GpuMesh& mesh = gpu.get(disc ? sprites.disc : sprites.quad);
+        const glm::mat4 model = placement_matrix(object) * local;
+        if (!finite(model) || mesh.parts.empty()) return;
+        const int item = static_cast<int>(out.items.size());
+        add_item(mesh, model, max_scale(model));
+        PartInstance pi;
+        pi.part = &mesh.parts.front();
+        pi.data = make_instance(model, color);
+        pi.unlit = true;
+        pi.transparent = pi.data.color[3] < 0.999f;
+        pi.item = item;
+        if (pi.data.color[3] <= 0.0f) return;
+        out.parts.push_back(pi);
+    }
+
+    void sprite_renderer(const GameObject& object, const SpriteRenderer& renderer) {
+        const SpriteShape shape = sprite_shape(renderer.sprite());
+        Color color = renderer.color();
+        if (!renderer.shared_materials().empty() && renderer.shared_materials().front())
+            color = color * renderer.shared_materials().front()->color();
+        flat(object, glm::scale(glm::mat4(1.0f), glm::vec3(shape.width, shape.height, 1.0f)), color,
+             shape.disc);
+    }
+
+    void world_rect(const GameObject& object, const RectTransform& rect, const Graphic& graphic, bool disc) {
+        const Vector2 size = rect.size(), pivot = rect.pivot();
+        float fraction = 1.0f;
+        if (auto f = fills.find(&graphic); f != fills.end()) fraction = f->second;
+        if (fraction <= 0.0f) return;
+        const float width = size.x * fraction;
+        const glm::vec3 centre(-pivot.x * size.x + width * 0.5f, (0.5f - pivot.y) * size.y, 0.0f);
+        const glm::mat4 local =
+            glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(width, size.y, 1.0f));
+        flat(object, local, graphic.color(), disc);
+    }
+
+    void walk(const GameObject& object) {
+        if (!object.active_in_hierarchy()) return;
+        for (const auto& component : object.components()) {
+            if (const auto* mr = dynamic_cast<const MeshRenderer*>(component.get())) {
+                if (mr->enabled()) mesh_renderer(object, *mr);
+            } else if (const auto* sr = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                if (sr->enabled()) sprite_renderer(object, *sr);
+            } else if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+                const bool picture = dynamic_cast<const Image*>(graphic) != nullptr ||
+                                     dynamic_cast<const RawImage*>(graphic) != nullptr;
+                const auto* rect = object.get_component<RectTransform>();
+                if (picture && rect != nullptr && !on_screen_canvas(object)) {
+                    const auto* image = dynamic_cast<const Image*>(graphic);
+                    world_rect(object, *rect, *graphic,
+                               image != nullptr && sprite_shape(image->sprite()).disc);
+                }
+            }
+        }
+        for (const GameObject* child : object.children())
+            walk(*child);
+    }
+};
+
+MeshData flat_mesh(std::string name, int segments) {
+    MeshData mesh;
+    mesh.name = std::move(name);
+    MeshPart part;
+    if (segments == 0) {
+        part.positions = {-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, 0.5f, 0.5f, 0.0f, -0.5f, 0.5f, 0.0f};
+        part.indices = {0, 2, 1, 0, 3, 2};
+    } else {
+        part.positions = {0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < segments; ++i) {
+            const float a =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+            part.positions.insert(part.positions.end(), {0.5f * std::cos(a), 0.5f * std::sin(a), 0.0f});
+            const auto next = static_cast<std::uint32_t>(1 + (i + 1) % segments);
+            part.indices.insert(part.indices.end(), {0u, next, static_cast<std::uint32_t>(1 + i)});
+        }
+    }
+    for (std::size_t v = 0; v < part.positions.size() / 3; ++v)
+        part.normals.insert(part.normals.end(), {0.0f, 0.0f, -1.0f});
+    part.uses_material = false;
+    mesh.parts.push_back(std::move(part));
+    mesh.bounds_min = Vector3{-0.5f, -0.5f, 0.0f};
+    mesh.bounds_max = Vector3{0.5f, 0.5f, 0.0f};
+    return mesh;
+}
+
+void append(std::vector<Batch>& batches, const PartInstance& pi, bool merge_with_last) {
+    if (!merge_with_last || batches.empty() || batches.back().part != pi.part ||
+        batches.back().unlit != pi.unlit) {
+        batches.push_back(Batch{pi.part, pi.unlit, {}});
+    }
+    batches.back().instances.push_back(pi.data);
+}
+
+}  // namespace
+
+SpriteMeshes::SpriteMeshes() : quad(flat_mesh("sprite quad", 0)), disc(flat_mesh("sprite disc", 48)) {}
+
+SpriteShape sprite_shape(std::string_view sprite) {
+    auto ends_with = [&](std::string_view tail) {
+        return sprite.size() >= tail.size() && sprite.substr(sprite.size() - tail.size()) == tail;
+    };
+    if (ends_with("circle")) return {2.56f, 2.56f, true};
+    if (ends_with("background") || ends_with("tint")) return {25.6f, 14.4f, false};
+    if (ends_with("panel")) return {25.6f, 2.0f, false};
+    return {1.0f, 1.0f, false};
+}
+
+FillFractions collect_slider_fills(World& world) {
+    FillFractions fills;
+    std::vector<const GameObject*> stack;
+    for (GameObject* root : world.scene_roots())
+        stack.push_back(root);
+    while (!stack.empty()) {
+        const GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->active_in_hierarchy()) continue;
+        for (const auto& component : object->components()) {
+            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                if (image->fill_amount() < 1.0f) {
+                    auto [it, added] = fills.emplace(image, image->fill_amount());
+                    if (!added) it->second *= image->fill_amount();
+                }
+            } else if (const auto* slider = dynamic_cast<const Slider*>(component.get())) {
+                if (const Graphic* fill = slider->fill().get()) {
+                    auto [it, added] = fills.emplace(fill, slider->normalized_value());
+                    if (!added) it->second *= slider->normalized_value();
+                }
+            }
+        }
+        for (const GameObject* child : object->children())
+            stack.push_back(child);
+    }
+    return fills;
+}
+
+void DrawList::clear() {
+    opaque.clear();
+    transparent.clear();
+    culled = 0;
+    instances = 0;
+    triangles = 0;
+}
+
+void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
+                   WheelSpin& spin, const FillFractions& fills, SceneItems& out) {
+    out.clear();
+    const double now = world.time();
+    const double dt = spin.last_time < 0.0 ? 0.0 : std::max(0.0, now - spin.last_time);
+    spin.last_time = now;
+    for (auto& [car, entry] : spin.cars)
+        entry.seen = false;
+    for (GameObject* root : world.scene_roots()) {
+        if (!root->active_in_hierarchy()) continue;
+        for (VehicleController* car : root->get_components_in_children<VehicleController>()) {
+            WheelSpin::Entry& entry = spin.cars[car];
+            entry.seen = true;
+            const float radius = car->wheel_radius > 0.01f ? car->wheel_radius : 0.34f;
+            const float speed = car->forward_speed();
+            if (std::isfinite(speed))
+                entry.degrees = static_cast<float>(
+                    std::fmod(entry.degrees + speed * dt / radius * 180.0 / std::numbers::pi, 360.0));
+        }
+    }
+    std::erase_if(spin.cars, [](const auto& kv) { return !kv.second.seen; });
+    Collector collector{meshes, gpu, sprites, spin, fills, out};
+    for (GameObject* root : world.scene_roots())
+        collector.walk(*root);
+}
+
+void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye,
+                     bool shadow_casters_only, DrawList& out) {
+    out.clear();
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec4 row_w(view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]);
+        const glm::vec4 row(view_proj[0][i], view_proj[1][i], view_proj[2][i], view_proj[3][i]);
+        planes[i * 2] = row_w + row;
+        planes[i * 2 + 1] = row_w - row;
+    }
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+    std::vector<char> visible(scene.items.size(), 0);
+    for (std::size_t i = 0; i < scene.items.size(); ++i) {
+        const SceneItem& item = scene.items[i];
+        const glm::vec3 c(item.centre.x, item.centre.y, item.centre.z);
+        bool inside = std::isfinite(item.radius);
+        for (const glm::vec4& p : planes)
+            if (inside && glm::dot(glm::vec3(p), c) + p.w < -item.radius) inside = false;
+        visible[i] = inside ? 1 : 0;
+        if (!inside) ++out.culled;
+    }
+    std::unordered_map<const GpuPart*, std::size_t> opaque_index[2];
+    struct Far {
+        float depth;
+        std::size_t index;
+    };
+    std::vector<Far> blended;
+    for (std::size_t i = 0; i < scene.parts.size(); ++i) {
+        const PartInstance& pi = scene.parts[i];
+        if (!visible[static_cast<std::size_t>(pi.item)]) continue;
+        if (shadow_casters_only && (pi.unlit || pi.transparent)) continue;
+        ++out.instances;
+        out.triangles += pi.part->index_count / 3;
+        if (pi.transparent) {
+            const SceneItem& item = scene.items[static_cast<std::size_t>(pi.item)];
+            const float dx = item.centre.x - eye.x, dy = item.centre.y - eye.y, dz = item.centre.z - eye.z;
+            blended.push_back(Far{dx * dx + dy * dy + dz * dz, i});
+            continue;
+        }
+        auto& index = opaque_index[pi.unlit ? 1 : 0];
+        auto [it, added] = index.emplace(pi.part, out.opaque.size());
+        if (added) out.opaque.push_back(Batch{pi.part, pi.unlit, {}});
+        out.opaque[it->second].instances.push_back(pi.data);
+    }
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    for (const Far& far : blended)
+        append(out.transparent, scene.parts[far.index], true);
+}
+
+}  // namespace hw::view

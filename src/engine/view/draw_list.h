@@ -1,0 +1,120 @@
+#pragma once
+// The scene turned into what the GPU draws: every visible mesh part as an instance (model matrix,
+// normal matrix, colour), gathered once per frame, then culled per camera into instanced batches.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/view/gpu_meshes.h"
+#include "platform/math/color.h"
+#include "platform/math/vector3.h"
+
+namespace hw {
+class World;
+class Graphic;
+}  // namespace hw
+
+namespace hw::view {
+
+class MeshLibrary;
+
+/// One instance as the vertex shader reads it (see SceneAttribute): 128 bytes.
+struct Instance {
+    float model[16];   ///< column-major model matrix
+    float normal[12];  ///< three columns of the normal matrix, each padded to 4 floats
+    float color[4];    ///< RGBA, linear, unclamped alpha 0..1
+};
+static_assert(sizeof(Instance) == 32 * sizeof(float));
+
+/// One part of one object to draw this frame.
+struct PartInstance {
+    const GpuPart* part = nullptr;
+    Instance data{};
+    bool unlit = false;        ///< sprites and world-space interface: colour as given, no shading
+    bool transparent = false;  ///< alpha below 1: blended, drawn after the opaque parts
+    int item = 0;              ///< index of the object's SceneItem
+};
+
+/// One object's bounding sphere in world space, for culling.
+struct SceneItem {
+    Vector3 centre;
+    float radius = 0.0f;
+};
+
+/// Everything drawable in the world this frame, in hierarchy order.
+struct SceneItems {
+    std::vector<SceneItem> items;
+    std::vector<PartInstance> parts;
+    /// Clears for the next frame (keeps the capacity).
+    void clear() {
+        items.clear();
+        parts.clear();
+    }
+};
+
+/// Instances of one mesh part drawn with one call.
+struct Batch {
+    const GpuPart* part = nullptr;
+    bool unlit = false;
+    std::vector<Instance> instances;
+};
+
+/// One camera's (or the sun's) view: opaque batches in first-seen order, then transparent
+/// instances back to front (consecutive instances of the same part share a batch).
+struct DrawList {
+    std::vector<Batch> opaque;
+    std::vector<Batch> transparent;
+    int culled = 0;      ///< objects outside the view
+    int instances = 0;   ///< part instances kept
+    long triangles = 0;  ///< triangles of the kept instances
+    /// Empties the list for reuse (keeps the capacity of the batches).
+    void clear();
+};
+
+/// Meshes the renderer makes itself: the sprites' quad and disc (both 1 x 1, facing -z).
+struct SpriteMeshes {
+    MeshData quad;
+    MeshData disc;
+    SpriteMeshes();
+};
+
+/// Wheel spin angles per car, advanced by the world clock between frames.
+struct WheelSpin {
+    struct Entry {
+        float degrees = 0.0f;
+        bool seen = false;
+    };
+    std::unordered_map<const void*, Entry> cars;
+    double last_time = -1.0;
+};
+
+/// Size in metres of the sprite named `sprite` at scale 1, and whether it is a disc ("…circle").
+struct SpriteShape {
+    float width = 1.0f;
+    float height = 1.0f;
+    bool disc = false;
+};
+SpriteShape sprite_shape(std::string_view sprite);
+
+/// Fraction of its width an interface graphic shows: the image's fill amount times the value of a
+/// slider whose fill it is.
+using FillFractions = std::unordered_map<const Graphic*, float>;
+/// The slider fills of the world's active sliders.
+FillFractions collect_slider_fills(World& world);
+
+/// Gathers every enabled MeshRenderer and SpriteRenderer on an active object, and every world-space
+/// interface rectangle (an Image or RawImage whose RectTransform chain ends below an object without
+/// one), into `out`. Unknown meshes come as the library's placeholder.
+void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
+                   WheelSpin& spin, const FillFractions& fills, SceneItems& out);
+
+/// Culls `scene` against `view_proj` (whose far plane is the draw distance) and sorts what is
+/// left into `out`. `eye` orders the transparent parts; `shadow_casters_only` keeps only the
+/// opaque lit parts (the sun's view).
+void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye,
+                     bool shadow_casters_only, DrawList& out);
+
+}  // namespace hw::view

@@ -1,0 +1,74 @@
+#pragma once
+// The window's picture of the game: every camera's 3D view of the scene, then the interface.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/view/framebuffer_read.h"
+#include "engine/view/png_writer.h"
+
+namespace hw {
+class World;
+}
+
+namespace hw::view {
+
+class MeshLibrary;
+
+/// How the renderer talks to its context and where it finds its font.
+struct RenderOptions {
+    bool gles = false;      ///< the context is OpenGL ES 3.0 (else desktop OpenGL 3.3 core)
+    std::string font_path;  ///< TrueType font of the interface; "" is DejaVu Sans from fonts-dejavu-core
+};
+
+/// Figures of the latest frame, for the benchmarks and the window's overlay.
+struct RenderStats {
+    int cameras = 0;         ///< cameras drawn
+    int draw_calls = 0;      ///< GL draw calls issued (3D, shadows and interface)
+    int instances = 0;       ///< mesh part instances drawn by the cameras
+    int triangles = 0;       ///< triangles drawn by the cameras
+    int culled = 0;          ///< renderers skipped by the cameras' view frustums or draw distance
+    double build_ms = 0.0;   ///< scene walk to sorted draw lists, milliseconds
+    double submit_ms = 0.0;  ///< GL submission of the draw lists and the interface, milliseconds
+};
+
+/// Draws a world's cameras and interface with OpenGL; one per window, living while its GL context
+/// does (the context must be current in every call, the destructor included). The world and the
+/// mesh library must outlive it. Errors are logged on the world's log; the game goes on.
+class SceneRenderer {
+public:
+    SceneRenderer(World& world, MeshLibrary& meshes, RenderOptions options);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Compiles the shaders, makes the buffers and the font atlas; needs a current context. False
+    /// with `error` set when the context cannot run the renderer (a font that cannot be read is
+    /// not a failure: one error line, and text is skipped).
+    bool init(std::string& error);
+    /// Draws one frame into the bound framebuffer of width x height pixels: every enabled camera
+    /// in depth order, then every active interface graphic scaled from the reference screen.
+    /// Does nothing before a successful init() or for a size below 1 pixel.
+    void draw(int width, int height);
+    /// Benchmark baseline, after a draw(): uploads the first camera's instances of that frame once,
+    /// merged per mesh part, so that draw_bare() can redraw the same triangles with nothing but one
+    /// instanced call per part into the offscreen picture (no culling, uniforms or uploads).
+    void prepare_bare();
+    /// Redraws what prepare_bare() uploaded (see there); for measuring the renderer's own overhead.
+    void draw_bare();
+    /// Benchmark counterpart of draw_bare(): clears the offscreen picture and submits the latest
+    /// frame's first camera draw list again as draw() does (uniforms, instance upload, attribute
+    /// setup, opaque then blended parts), without the scene walk, shadow pass, interface or copy.
+    void redraw_scene();
+    /// Figures of the latest draw().
+    const RenderStats& stats() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace hw::view

@@ -1,0 +1,132 @@
+#include "engine/view/shaders.h"
+
+namespace hw::view {
+
+const char* const kSceneVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+layout(location = 6) in vec4 a_normal0;
+layout(location = 7) in vec4 a_normal1;
+layout(location = 8) in vec4 a_normal2;
+layout(location = 9) in vec4 a_color;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec4 v_light;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal;
+    v_color = a_color;
+    v_light = u_light_view_proj * world;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const kSceneFragmentShader = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec4 v_light;
+uniform vec3 u_eye;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+uniform int u_unlit;
+uniform int u_shadow_taps;
+uniform float u_shadow_texel;
+uniform sampler2DShadow u_shadow;
+layout(location = 0) out vec4 o_color;
+
+float sun_visibility() {
+    if (u_shadow_taps == 0) return 1.0;
+    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= 0.0015;
+    if (u_shadow_taps == 1) return texture(u_shadow, p);
+    float t = u_shadow_texel;
+    return 0.25 * (texture(u_shadow, p + vec3(-t, -t, 0.0)) + texture(u_shadow, p + vec3(t, -t, 0.0)) +
+                   texture(u_shadow, p + vec3(-t, t, 0.0)) + texture(u_shadow, p + vec3(t, t, 0.0)));
+}
+
+void main() {
+    vec3 rgb = v_color.rgb;
+    if (u_unlit == 0) {
+        vec3 n = normalize(v_normal);
+        if (dot(n, u_eye - v_world) < 0.0) n = -n;
+        float diffuse = max(dot(n, u_sun_dir), 0.0);
+        if (diffuse > 0.0) diffuse *= sun_visibility();
+        rgb *= u_ambient + u_sun_color * diffuse;
+    }
+    if (u_fog_range.y > u_fog_range.x) {
+        float fog = clamp((distance(v_world, u_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+        rgb = mix(rgb, u_fog_color, fog);
+    }
+    o_color = vec4(rgb, v_color.a);
+}
+)";
+
+const char* const kShadowVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+uniform mat4 u_light_view_proj;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    gl_Position = u_light_view_proj * (model * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kShadowFragmentShader = R"(
+void main() {}
+)";
+
+const char* const kUiVertexShader = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_mode;
+uniform vec2 u_viewport;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_mode;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_mode = a_mode;
+    gl_Position = vec4(a_position / u_viewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragmentShader = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_mode;
+uniform sampler2D u_font;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float coverage = 1.0;
+    if (v_mode > 1.5) {
+        vec2 d = v_uv * 2.0 - 1.0;
+        float r = length(d);
+        float edge = max(fwidth(r), 1e-4);
+        coverage = clamp((1.0 - r) / edge + 0.5, 0.0, 1.0);
+    } else if (v_mode > 0.5) {
+        coverage = texture(u_font, v_uv).r;
+    }
+    o_color = vec4(v_color.rgb, v_color.a * coverage);
+}
+)";
+
+}  // namespace hw::view

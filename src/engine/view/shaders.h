@@ -1,0 +1,25 @@
+#pragma once
+// The renderer's GLSL sources, without the #version line (ShaderProgram adds the context's).
+
+namespace hw::view {
+
+/// Vertex attribute locations shared by the scene and shadow programs.
+enum SceneAttribute : unsigned {
+    kAttrPosition = 0,  ///< vec3, metres in the mesh's frame
+    kAttrNormal = 1,    ///< vec3, unit
+    kAttrModel = 2,     ///< four vec4 columns of the instance's model matrix (2..5)
+    kAttrNormalM = 6,   ///< three vec4 columns (xyz used) of the instance's normal matrix (6..8)
+    kAttrColor = 9,     ///< vec4 colour of the instance
+};
+
+/// Lit, fogged, shadowed meshes drawn with per-instance matrices and colours.
+extern const char* const kSceneVertexShader;
+extern const char* const kSceneFragmentShader;
+/// Depth only, from the sun, for the shadow map.
+extern const char* const kShadowVertexShader;
+extern const char* const kShadowFragmentShader;
+/// Interface quads in framebuffer pixels: plain, glyph coverage from the font atlas, or a disc.
+extern const char* const kUiVertexShader;
+extern const char* const kUiFragmentShader;
+
+}  // namespace hw::view
