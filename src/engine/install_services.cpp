@@ -5,6 +5,7 @@
 #include "engine/ads/install_ads.h"
 #include "engine/android/install_android.h"
 #include "engine/animation/install_animation.h"
+#include "engine/app/control_layout_switch.h"
 #include "engine/app/developer_panel.h"
 #include "engine/app/install_application.h"
 #include "engine/audio/install_audio.h"
@@ -28,6 +29,7 @@ void install_services(World& world, const Settings& settings, ServiceOptions opt
     install_application(world, options.headless, app_info(settings));
     install_android(world, settings.garage.installed_store_apps);
     install_developer_panel(world, settings.developer_panel);
+    install_control_layout_switch(world);
 }
 
 }  // namespace hw

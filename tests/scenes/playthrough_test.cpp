@@ -31,8 +31,9 @@ namespace fs = std::filesystem;
 
 /// The segments of the bundled route, one per scene helper's part of the game.
 const std::vector<std::string> kRouteSegments = {
-    "10-start.txt",   "15-mission-by-hand.txt", "20-missions.txt", "30-garage-shop.txt",
-    "40-new-car.txt", "50-to-parking.txt",      "60-parking.txt",  "70-music-on-foot.txt"};
+    "10-start.txt",       "15-mission-by-hand.txt", "20-missions.txt",
+    "30-garage-shop.txt", "40-new-car.txt",         "50-to-parking.txt",
+    "60-parking.txt",     "70-music-on-foot.txt",   "80-touch.txt"};
 
 struct AppRun {
     int exit_status = -1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../apps/harvelwind/game_scripts.h"
+#include "engine/app/control_layout_switch.h"
 #include "engine/app/developer_panel.h"
 #include "engine/audio/install_audio.h"
 #include "engine/json_schema_check.h"
@@ -44,6 +45,7 @@ struct GameWorld {
         install_audio(t.world);
         install_vehicles(t.world);
         install_developer_panel(t.world, false);
+        install_control_layout_switch(t.world);
         register_game_scripts(t.world.scripts());
     }
     testing::TestWorld t;
