@@ -3,7 +3,7 @@
 # pkg-config, so the rest of the build does not care which one it is.
 
 set(HARVELWIND_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "The web build's libraries")
-if(NOT EXISTS "${HARVELWIND_WEB_DEPS}/.complete-v2")
+if(NOT EXISTS "${HARVELWIND_WEB_DEPS}/.complete-v3")
   message(FATAL_ERROR "The web build's libraries are not built in ${HARVELWIND_WEB_DEPS}: run scripts/install-web-deps")
 endif()
 set(_deps "${HARVELWIND_WEB_DEPS}")
@@ -39,8 +39,8 @@ hw_web_library(PkgConfig::BULLET INCLUDES include/bullet LIBS BulletDynamics Bul
 hw_web_library(PkgConfig::HARVELWIND_GL OPTIONS -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1)
 hw_web_library(PkgConfig::HARVELWIND_SDL INCLUDES include/SDL2 include LIBS SDL2)
 hw_web_library(PkgConfig::HARVELWIND_IMGUI INCLUDES include LIBS imgui)
-hw_web_library(PkgConfig::HARVELWIND_STB INCLUDES ${_headers})
-hw_web_library(PkgConfig::HARVELWIND_TINYGLTF INCLUDES ${_headers})
+hw_web_library(PkgConfig::HARVELWIND_STB INCLUDES ${_headers} LIBS stb)
+hw_web_library(PkgConfig::HARVELWIND_TINYGLTF INCLUDES ${_headers} LIBS tinygltf stb)
 hw_web_library(GTest::gtest INCLUDES include LIBS gtest)
 hw_web_library(GTest::gtest_main INCLUDES include LIBS gtest_main)
 hw_web_library(GTest::gmock INCLUDES include LIBS gmock)

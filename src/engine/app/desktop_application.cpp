@@ -10,12 +10,14 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+// clang-format off
 // Opens `url` in a new browser tab, never in the game's own page; 0 when there is no browser window.
 EM_JS(int, hw_open_in_new_tab, (const char* url), {
-    if (typeof window == = 'undefined' || typeof window.open != = 'function') return 0;
+    if (typeof window == 'undefined' || typeof window.open != 'function') return 0;
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
     return 1;
 });
+// clang-format on
 #endif
 
 namespace hw {
