@@ -1,6 +1,6 @@
-// The page in headless Chromium on an emulated phone: it loads, a tap on Start starts the game and its
-// first scenes, a swipe reaches the game, a screenshot shows a drawn frame, and progress written before a
-// reload is still there after it. Usage: node web/page-test.mjs BUILD_DIR
+// The page in headless Chromium on an emulated phone: it loads, the page's Start starts the game with its
+// touch controls on a canvas at the device pixel ratio, the title scene is drawn, a tap and a swipe play on
+// without a page error, and the progress store synced to IndexedDB is still there after a reload. Usage: node web/page-test.mjs BUILD_DIR
 // Needs Debian's chromium and puppeteer-core (scripts/test-web installs it under build/web-tools).
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
@@ -60,6 +60,34 @@ try {
   const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
   check(canvas[0] === 844 * 2 && canvas[1] === 390 * 2, `the canvas is at the device pixel ratio (${canvas})`);
   await new Promise((ok) => setTimeout(ok, 3000));
+  // Distinct colours (4 bits a channel) of a screenshot and its downsampled picture, read in the page.
+  const colours = async (file) => {
+    const png = (await page.screenshot({ path: file, encoding: 'base64' }));
+    return page.evaluate(async (data) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const probe = document.createElement('canvas');
+      probe.width = 160; probe.height = 80;
+      const c = probe.getContext('2d');
+      c.drawImage(img, 0, 0, 160, 80);
+      const px = c.getImageData(0, 0, 160, 80).data;
+      const seen = new Set();
+      let signature = '';
+      for (let i = 0; i < px.length; i += 4) {
+        const colour = (px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4);
+        seen.add(colour);
+        signature += colour.toString(16);
+      }
+      const at = (x, y) => { const i = (y * 160 + x) * 4; return [px[i], px[i + 1], px[i + 2]].join(','); };
+      return { count: seen.size, signature, button: at(80, 55) };
+    }, png);
+  };
+  const title = await colours(join(dir, 'page-test-title.png'));
+  check(title.count > 4, `the first scene is drawn (${title.count} colours)`);
+  // The game's own Start button, in the middle of the screen a little below the centre.
+  await page.touchscreen.tap(422, 270);
+  await new Promise((ok) => setTimeout(ok, 6000));
   // A swipe across the right half of the screen (the camera's side on a phone).
   const touch = await page.target().createCDPSession();
   const point = (x, y) => [{ x, y }];
@@ -69,18 +97,10 @@ try {
   await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await new Promise((ok) => setTimeout(ok, 1000));
   const shot = join(dir, 'page-test.png');
-  await page.screenshot({ path: shot });
-  const drawn = await page.evaluate(() => {
-    const probe = document.createElement('canvas');
-    probe.width = 64; probe.height = 32;
-    const c = probe.getContext('2d');
-    c.drawImage(canvas, 0, 0, 64, 32);
-    const px = c.getImageData(0, 0, 64, 32).data;
-    const colours = new Set();
-    for (let i = 0; i < px.length; i += 4) colours.add((px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | (px[i + 2] >> 4));
-    return colours.size;
-  });
-  check(drawn > 4, `the screenshot shows a drawn scene (${drawn} colours, ${shot})`);
+  const played = await colours(shot);
+  check(played.count > 4, `after the tap and the swipe a scene is still drawn (${played.count} colours, ${shot})`);
+  check(!lines.some((l) => l.startsWith('pageerror')), 'the page raised no error while played');
+  for (const l of lines.filter((l) => l.startsWith('pageerror')).slice(0, 3)) console.log('page-test: ' + l);
   const scenes = lines.filter((l) => /scene/i.test(l));
   console.log('page-test: scene lines:', scenes.slice(0, 8).join(' | '));
 
