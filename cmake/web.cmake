@@ -61,5 +61,6 @@ endif()
 # Header-only libraries are found on the include path natively too (CLI11 reaches the app's headers).
 include_directories(SYSTEM "${_deps}/include-headers")
 # emscripten's clang 14 warns where the native compiler does not: about the coroutine header it has to
-# use, and about fields kept for the scripts' shape.
-target_compile_options(harvelwind_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-unused-private-field)
+# use, about fields kept for the scripts' shape and about lambda captures gcc needs.
+target_compile_options(harvelwind_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-unused-private-field
+                                                     -Wno-unused-lambda-capture)

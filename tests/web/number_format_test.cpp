@@ -59,8 +59,9 @@ TEST(NumberFormat, FallbackMatchesCharconvOnASweepOfFloatsAndDoubles) {
         ASSERT_EQ(number_fallback::shortest(value), format_number(value)) << bits;
         const double wide = static_cast<double>(value) * 1.0000001;
         ASSERT_EQ(number_fallback::shortest(wide), format_number(wide)) << bits;
-        if (std::fabs(value) < 1e6f && std::fabs(value) > 1e-6f)
+        if (std::fabs(value) < 1e6f && std::fabs(value) > 1e-6f) {
             ASSERT_EQ(number_fallback::shortest_fixed(value), format_fixed(value)) << bits;
+        }
     }
 #else
     GTEST_SKIP() << "this standard library has no floating-point charconv to compare with";
@@ -98,13 +99,17 @@ TEST(NumberFormat, FallbackReadsLikeFromChars) {
         double value = 7.0;
         const auto result = number_fallback::read(first, last, value);
         EXPECT_EQ(result.ec, row.error) << row.text;
-        if (row.error == std::errc()) EXPECT_EQ(result.ptr, first + row.used) << row.text;
+        if (row.error == std::errc()) {
+            EXPECT_EQ(result.ptr, first + row.used) << row.text;
+        }
         EXPECT_EQ(value, row.value) << row.text;
 #if HW_HAVE_FLOAT_CHARCONV
         double standard = 7.0;
         const auto expected = std::from_chars(first, last, standard);
         EXPECT_EQ(result.ec, expected.ec) << row.text;
-        if (expected.ec == std::errc()) EXPECT_EQ(result.ptr, expected.ptr) << row.text;
+        if (expected.ec == std::errc()) {
+            EXPECT_EQ(result.ptr, expected.ptr) << row.text;
+        }
         EXPECT_EQ(value, standard) << row.text;
 #endif
     }
