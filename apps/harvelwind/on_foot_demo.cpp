@@ -3,6 +3,7 @@
 // takes it forward, turns it toward the ledge (+x), runs it off, jumps and stops it at the wall.
 
 #include "on_foot_demo.h"
+#include "platform/number_format.h"
 
 #include <array>
 #include <charconv>
@@ -67,10 +68,7 @@ constexpr std::array<ModelClip, 15> kModelClips{{
 
 /// `seconds` with two decimals.
 std::string two_decimals(double seconds) {
-    char number[32];
-    const auto [end, error] =
-        std::to_chars(number, number + sizeof number, seconds, std::chars_format::fixed, 2);
-    return error == std::errc() ? std::string(number, end) : std::to_string(seconds);
+    return format_fixed(seconds, 2);
 }
 
 /// Tells the log what the character is doing: one info line "on foot: clip <name> at <t> s" (game

@@ -1,4 +1,5 @@
 #include "trace.h"
+#include "platform/number_format.h"
 
 #include <charconv>
 #include <memory>
@@ -23,9 +24,7 @@ std::string trace_path(const GameObject& object) {
 }
 
 std::string trace_number(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    return format_number(value);
 }
 
 void TraceService::emit(const std::string& line) const {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include "platform/number_format.h"
 
 #include "character/SimpleRpgAnimator.h"
 #include "character/on_foot_clip.h"
@@ -30,15 +31,7 @@ inline Physics& physics_of(World& world) {
 
 /// The fall report line: "Fell " + the distance in its shortest plain decimal form + " units.".
 inline std::string fall_report_text(float fall_distance) {
-    char number[64];
-    const auto [end, error] =
-        std::to_chars(number, number + sizeof number, fall_distance, std::chars_format::fixed);
-    std::string text = "Fell ";
-    if (error == std::errc())
-        text.append(number, end);
-    else
-        text += std::to_string(fall_distance);
-    return text + " units.";
+    return "Fell " + format_fixed(fall_distance) + " units.";
 }
 
 /// The shared steps, run on a controller's own fields; each controller class befriends it and

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "platform/number_format.h"
 
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -135,11 +136,7 @@ private:
              std::string(expected) + ")");
         return false;
     }
-    static std::string number_text(float value) {
-        char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, value).ptr;
-        return std::string(number, end);
-    }
+    static std::string number_text(float value) { return format_number(value); }
     Vector3 eye_position() const { return attached() ? game_object().position() : Vector3::kZero; }
     Quaternion eye_rotation() const { return attached() ? game_object().rotation() : Quaternion::kIdentity; }
 

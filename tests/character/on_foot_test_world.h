@@ -56,7 +56,7 @@ template <class Controller>
 class ContactRecorder final : public Script {
 public:
     void on_controller_collider_hit(ControllerColliderHit& hit) {
-        const Controller* controller = game_object().get_component<Controller>();
+        const Controller* controller = game_object().template get_component<Controller>();
         records.push_back({hit.normal, hit.object ? hit.object->name() : std::string(),
                            controller && controller->Grounded(),
                            controller ? controller->Velocity() : Vector3{}, game_object().position().y});

@@ -36,6 +36,12 @@ std::string find_program(const std::string& program) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser tab (or node running the web build) has no processes to start.
+bool start_detached(const std::string&, const std::vector<std::string>&) {
+    return false;
+}
+#else
 bool start_detached(const std::string& path, const std::vector<std::string>& arguments) {
     // Everything the children need is made before fork: after it only async-signal-safe calls.
     std::vector<char*> argv;
@@ -71,5 +77,7 @@ bool start_detached(const std::string& path, const std::vector<std::string>& arg
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+#endif
 
 }  // namespace hw

@@ -156,7 +156,13 @@ bool read_contents(sqlite3* db, Contents& out, std::string& error) {
 }
 
 bool writable(const std::filesystem::path& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has one user and aborts on any flag: the real and effective ids agree.
+    constexpr int kAccessFlags = 0;
+#else
+    constexpr int kAccessFlags = AT_EACCESS;
+#endif
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, kAccessFlags) == 0;
 }
 
 std::filesystem::path folder_of(const std::filesystem::path& path) {

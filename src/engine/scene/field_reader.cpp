@@ -2,6 +2,7 @@
 // references, assets and lists.
 
 #include "engine/scene/field_reader.h"
+#include "platform/number_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,7 +34,7 @@ bool json_to_float(const JsonValue& value, float& out) {
     float parsed = 0.0f;
     const char* first = value.text.data();
     const char* last = first + value.text.size();
-    auto result = std::from_chars(first, last, parsed);
+    auto result = parse_number(first, last, parsed);
     if (result.ec == std::errc() && result.ptr == last && std::isfinite(parsed)) {
         out = parsed;
         return true;

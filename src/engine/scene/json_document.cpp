@@ -2,6 +2,7 @@
 // consumed, so every value gets the offset where it starts.
 
 #include "engine/scene/json_document.h"
+#include "platform/number_format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,12 +39,10 @@ JsonValue JsonValue::of_string(std::string value) {
 
 JsonValue JsonValue::of_float(float value) {
     if (!std::isfinite(value)) return null_value();
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     JsonValue v;
     v.kind = Kind::kNumber;
     v.number = static_cast<double>(value);
-    v.text.assign(buffer, result.ptr);
+    v.text = format_number(value);
     v.integer = v.text.find_first_of(".eE") == std::string::npos;
     return v;
 }
@@ -261,7 +260,7 @@ private:
         value.text = std::string(text_.substr(i, end - i));
         value.integer = integer;
         double parsed = 0.0;
-        std::from_chars(value.text.data(), value.text.data() + value.text.size(), parsed);
+        parse_number(value.text.data(), value.text.data() + value.text.size(), parsed);
         value.number = parsed;
         return place(std::move(value));
     }

@@ -35,7 +35,12 @@ void set_context_attributes(bool gles) {
 }  // namespace
 
 bool display_available() {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page's canvas is the display.
+    return true;
+#else
     return env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
+#endif
 }
 
 std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::string& error) {

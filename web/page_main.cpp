@@ -1,0 +1,167 @@
+// The game in a browser tab: the world, its window on the page's canvas and the progress store, driven
+// one frame per browser frame callback. Everything lives on the heap for the page's lifetime, because
+// main() returns to the browser right after the first frame is scheduled.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/install_services.h"
+#include "engine/prefs/open_preference_store.h"
+#include "engine/scene/content_files.h"
+#include "engine/scene/file_scene_source.h"
+#include "engine/settings/settings.h"
+#include "engine/window/window_view.h"
+#include "game_scripts.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr const char* kContentDir = "/content";
+constexpr const char* kProgressDir = "/progress";
+constexpr double kSyncDelayMs = 1000.0;
+
+// Copies the in-memory progress folder to IndexedDB (asynchronously); the page reports failures.
+EM_JS(void, hw_sync_progress, (), {
+    if (Module.hwSyncProgress) Module.hwSyncProgress();
+});
+
+// Shows or hides the page's loading overlay once the first frame is drawn.
+EM_JS(void, hw_page_ready, (), {
+    if (Module.hwReady) Module.hwReady();
+});
+
+/// The game's log on the browser's console (the page test reads scene changes from it).
+class ConsoleLogSink final : public hw::LogSink {
+public:
+    void write(hw::LogLevel, std::string_view text) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+};
+
+/// When the progress files last changed: size and time of the store and its journal.
+std::string progress_stamp() {
+    std::string stamp;
+    std::error_code ec;
+    for (const char* name : {"progress.db", "progress.db-wal"}) {
+        const std::filesystem::path path = std::filesystem::path(kProgressDir) / name;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) continue;
+        const auto time = std::filesystem::last_write_time(path, ec);
+        stamp += std::to_string(size) + ":" +
+                 std::to_string(static_cast<long long>(time.time_since_epoch().count())) + ";";
+    }
+    return stamp;
+}
+
+/// One browser tab's game: made once by main(), never destroyed (the tab's end is the game's end).
+struct PageGame {
+    hw::Log boot_log;
+    std::unique_ptr<hw::World> world;
+    std::unique_ptr<hw::window::WindowView> view;
+    double last_frame_ms = 0.0;
+    std::string synced_stamp;
+    double change_seen_ms = -1.0;
+    bool ready = false;
+
+    /// Syncs the progress folder at most a second after its files changed (a write batch landed).
+    void sync_when_changed(double now) {
+        const std::string stamp = progress_stamp();
+        if (stamp == synced_stamp) {
+            change_seen_ms = -1.0;
+            return;
+        }
+        if (change_seen_ms < 0.0) change_seen_ms = now;
+        if (now - change_seen_ms < kSyncDelayMs) return;
+        synced_stamp = stamp;
+        change_seen_ms = -1.0;
+        hw_sync_progress();
+    }
+};
+
+void run_frame(void* arg) {
+    PageGame& game = *static_cast<PageGame*>(arg);
+    const double now = emscripten_get_now();
+    float dt = static_cast<float>((now - game.last_frame_ms) / 1000.0);
+    game.last_frame_ms = now;
+    if (!(dt > 0.0f)) dt = 1.0f / 60.0f;
+    game.view->run_frame(dt);
+    if (!game.ready) {
+        game.ready = true;
+        hw_page_ready();
+    }
+    game.sync_when_changed(now);
+}
+
+}  // namespace
+
+extern "C" {
+/// Called by the page when it is hidden or closed: the progress folder is synced at once.
+EMSCRIPTEN_KEEPALIVE void hw_page_hidden() {
+    hw_sync_progress();
+}
+}
+
+/// Arguments from the page: [--touch] [WIDTH HEIGHT] (the canvas's size in CSS pixels).
+int main(int argc, char** argv) {
+    bool touch = false;
+    int width = 1280, height = 720;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--touch") touch = true;
+        if (arg == "--size" && i + 2 < argc) {
+            width = std::max(1, std::atoi(argv[i + 1]));
+            height = std::max(1, std::atoi(argv[i + 2]));
+            i += 2;
+        }
+    }
+    hw::SettingsResult settings = hw::load_settings(std::filesystem::path(kContentDir) / "settings.toml");
+    if (!settings.ok()) {
+        for (const auto& error : settings.errors)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    auto* game = new PageGame();
+    auto store =
+        hw::open_preference_store(std::filesystem::path(kProgressDir) / "progress.db", game->boot_log);
+    game->world = std::make_unique<hw::World>(settings.settings.time, std::move(store));
+    hw::World& world = *game->world;
+    world.log().add_sink(std::make_shared<ConsoleLogSink>());
+    world.set_build_list(settings.settings.build_list);
+    hw::install_services(world, settings.settings);
+    hw::register_game_scripts(world.scripts());
+    hw::FileSceneOptions scene_files;
+    scene_files.audio_root = kContentDir;
+    world.add_scene_source(std::make_shared<hw::FileSceneSource>(
+        std::make_shared<hw::DiskContentFiles>(kContentDir), scene_files));
+
+    hw::window::ViewConfig config;
+    config.window.width = width;
+    config.window.height = height;
+    config.window.gles = true;
+    config.touch = touch;
+    config.sound = true;
+    config.models_dir = std::string(kContentDir) + "/models";
+    config.screenshot_dir = std::string(kProgressDir) + "/screenshots";
+    std::string error;
+    game->view = hw::window::WindowView::open(world, config, error);
+    if (!game->view) {
+        std::fprintf(stderr, "window: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "window: %dx%d on %s%s\n", width, height, game->view->describe().c_str(),
+                 touch ? ", touch controls" : "");
+    world.load_scene(0);
+    world.step(0.0f);
+    game->synced_stamp = progress_stamp();
+    game->last_frame_ms = emscripten_get_now();
+    emscripten_set_main_loop_arg(run_frame, game, 0, false);
+    return 0;
+}
