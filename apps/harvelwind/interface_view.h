@@ -49,5 +49,7 @@ std::vector<LabelView> visible_labels(World& world);
 
 /// `value` as the narration writes numbers: shortest form, no trailing zeros ("1", "0.05").
 std::string format_number(double value);
+/// The same for a float, so a float never reaches the exact shortest form of number_format.h.
+inline std::string format_number(float value) { return format_number(static_cast<double>(value)); }
 
 }  // namespace hw
