@@ -17,75 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "app_process.h"
+
 namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct AppRun {
-    int status = -1;  ///< exit status, or -signal when the signal ended it
-    std::string out;  ///< standard output and error together
-};
-
-/// Starts the app with `args`, standard input from `input` written then closed (or kept open
-/// when `keep_open`), `temporary` as TMPDIR. With `signal_when` set, sends it once the output holds
-/// `when_seen`. Gives up after 60 s.
-AppRun run_app(const std::vector<std::string>& args, const std::string& input = "",
-               const fs::path& temporary = {}, int signal_when = 0, const std::string& when_seen = "") {
-    AppRun run;
-    int out_pipe[2];
-    int in_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) return run;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(in_pipe[0], STDIN_FILENO);
-        dup2(out_pipe[1], STDOUT_FILENO);
-        dup2(out_pipe[1], STDERR_FILENO);
-        close(in_pipe[1]);
-        close(out_pipe[0]);
-        if (!temporary.empty()) setenv("TMPDIR", temporary.c_str(), 1);
-        std::vector<char*> argv;
-        std::string app = HARVELWIND_APP;
-        argv.push_back(app.data());
-        std::vector<std::string> copies = args;
-        for (std::string& arg : copies)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(app.c_str(), argv.data());
-        _exit(127);
-    }
-    close(in_pipe[0]);
-    close(out_pipe[1]);
-    if (!input.empty() && write(in_pipe[1], input.data(), input.size()) < 0)
-        ADD_FAILURE() << "cannot feed the app";
-    if (signal_when == 0) close(in_pipe[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool signalled = false;
-    char buffer[4096];
-    for (;;) {
-        pollfd wanted{out_pipe[0], POLLIN, 0};
-        if (poll(&wanted, 1, 100) > 0) {
-            const ssize_t got = read(out_pipe[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            run.out.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (signal_when && !signalled && run.out.find(when_seen) != std::string::npos) {
-            kill(child, signal_when);
-            signalled = true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            ADD_FAILURE() << "the app did not end within 60 s";
-            break;
-        }
-    }
-    if (signal_when) close(in_pipe[1]);
-    close(out_pipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return run;
-}
+using testing::AppRun;
+using testing::run_app;
 
 /// A fresh folder for one test.
 struct Folder {

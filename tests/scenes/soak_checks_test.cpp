@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app_process.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/ui/install_ui.h"
 #include "garage/CarSelectNew.h"
@@ -26,19 +27,7 @@ namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A folder under the system's temporary folder, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        char pattern[] = "/tmp/harvelwind-soak-test-XXXXXX";
-        root = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
-};
+using testing::TempFolder;
 
 /// A world with the interface service and a watch; the watch also reads the world's log.
 struct Watched {

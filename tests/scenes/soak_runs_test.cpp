@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app_process.h"
 #include "bundled_game.h"
 #include "harvelwind/soak_runner.h"
 #include "harvelwind/soak_world.h"
@@ -22,57 +23,11 @@ namespace hw {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AppRun;
+using testing::run_app;
+using testing::TempFolder;
 
 const fs::path kFixture = fs::path(HARVELWIND_SOURCE_DIR) / "tests" / "scenes" / "soak_fixture";
-
-struct TempFolder {
-    TempFolder() {
-        char pattern[] = "/tmp/harvelwind-soak-test-XXXXXX";
-        root = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
-};
-
-struct AppRun {
-    int exit_status = -1;
-    std::string out;
-};
-
-/// Runs the built app with `args`; standard output is captured, standard input is /dev/null.
-AppRun run_app(const std::vector<std::string>& args) {
-    AppRun run;
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return run;
-    const pid_t child = fork();
-    if (child == 0) {
-        const int input = open("/dev/null", O_RDONLY);
-        if (input >= 0) dup2(input, STDIN_FILENO);
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        std::string app = HARVELWIND_APP;
-        std::vector<std::string> copies = args;
-        std::vector<char*> argv{app.data()};
-        for (std::string& arg : copies)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(app.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-        run.out.append(buffer, static_cast<std::size_t>(got));
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 /// A frame length as the soak writes it in its scripts' replay lines.
 std::string frame_text(float frame) {
@@ -147,12 +102,12 @@ TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
     const AppRun played =
         run_app({"play", "--fresh", "--content", kFixture.string(), "--seed", std::to_string(life.ad_seed),
                  "--scene", life.start_scene, "--playthrough", shrunk.string()});
-    EXPECT_EQ(played.exit_status, 0) << played.out;
+    EXPECT_EQ(played.status, 0) << played.out;
     EXPECT_NE(played.out.find("[error] timnim on \"Slow motion\" in start: unset component reference"),
               std::string::npos)
         << played.out;
     const AppRun replayed = run_app({"soak", "--replay", shrunk.string(), "--content", kFixture.string()});
-    EXPECT_EQ(replayed.exit_status, 1) << replayed.out;
+    EXPECT_EQ(replayed.status, 1) << replayed.out;
     EXPECT_NE(replayed.out.find("soak: replay broke error-log"), std::string::npos) << replayed.out;
 }
 
@@ -194,7 +149,7 @@ TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
         const AppRun app =
             run_app({"play", "--fresh", "--quiet", "--seed", std::to_string(life.ad_seed), "--scene",
                      life.start_scene, "--frame", frame_text(life.frame), "--playthrough", script.string()});
-        EXPECT_EQ(app.exit_status, 0) << which << "\n" << app.out;
+        EXPECT_EQ(app.status, 0) << which << "\n" << app.out;
         EXPECT_NE(app.out.find(" in " + std::to_string(life.frames) + " frames, ending in \"" +
                                life.end_scene + "\""),
                   std::string::npos)
