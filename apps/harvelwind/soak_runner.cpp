@@ -192,9 +192,15 @@ SoakLife last_life(const std::filesystem::path& lines_file) {
 std::string describe_status(int status) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
-        const char* name = sigabbrev_np(signal);
+#ifdef __GLIBC__
+        const char* abbreviation = sigabbrev_np(signal);
+        const std::string name = abbreviation ? std::string("SIG") + abbreviation : std::string();
+#else
+        const char* description = strsignal(signal);
+        const std::string name = description ? description : "";
+#endif
         return "the world's process was killed by signal " + std::to_string(signal) +
-               (name ? std::string(" (SIG") + name + ")" : std::string());
+               (name.empty() ? std::string() : " (" + name + ")");
     }
     if (WIFEXITED(status))
         return "the world's process ended with status " + std::to_string(WEXITSTATUS(status));
