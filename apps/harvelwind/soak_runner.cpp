@@ -192,7 +192,11 @@ SoakLife last_life(const std::filesystem::path& lines_file) {
 std::string describe_status(int status) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
+#ifdef __GLIBC__
         const char* name = sigabbrev_np(signal);
+#else
+        const char* name = nullptr;  // only glibc names signals by their abbreviation
+#endif
         return "the world's process was killed by signal " + std::to_string(signal) +
                (name ? std::string(" (SIG") + name + ")" : std::string());
     }
