@@ -204,14 +204,18 @@ try {
   check(true, `the map follows (${seconds()} s)`);
   const coins_before = map.coins;
   const { s: finished, reached } = await drive_mission(120000);
+  const finished_at = await page.evaluate(() => Date.now());
   check(reached.size >= 3, `a mission was driven with touch to its finish past ${reached.size} course triggers (${seconds()} s)`);
   const shot = await colours(join(dir, 'page-test-map.png'));
   check(shot > 16, `the finished mission's scene is drawn (${shot} colours, ${join(dir, 'page-test-map.png')})`);
   check(finished.coins > coins_before, `the coins rose (${coins_before} -> ${finished.coins})`);
 
+  const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(sound === 'running', `the sound plays after the first taps (audio ${sound})`);
+
   // Progress: the store's write batch reaches IndexedDB within about a second, without a hide.
-  const synced = await page.evaluate(() => document.body.dataset.synced || '');
-  await page.waitForFunction((before) => (document.body.dataset.synced || '') !== before, { timeout: 10000 }, synced);
+  await page.waitForFunction((after) => Number(document.body.dataset.synced || 0) > after, { timeout: 10000 },
+                             finished_at);
   check(true, 'the progress was synced to the browser storage after the finish');
   await open_page(true);
   const again = await state();
@@ -239,6 +243,17 @@ try {
   check(swiped > 10, `a swipe to the right turned the on-foot camera to the right (yaw ${yaw_before.toFixed(1)} -> ${yaw_after.toFixed(1)})`);
   const walk = await colours(join(dir, 'page-test.png'));
   check(walk > 16, `the on-foot scene is drawn (${walk} colours, ${join(dir, 'page-test.png')})`);
+  // A hidden page (another app in front) copies the progress to IndexedDB at once.
+  const before_hide = await page.evaluate(() => Number(document.body.dataset.synced || 0));
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    delete document.visibilityState;
+  });
+  // Well inside the second the copy after a write batch waits, so only the hide can have started it.
+  await page.waitForFunction((before) => Number(document.body.dataset.synced || 0) > before, { timeout: 800 },
+                             before_hide);
+  check(true, 'hiding the page syncs the progress at once');
   check(!lines.some((l) => l.startsWith('pageerror')), 'the page raised no error while played');
   for (const l of lines.filter((l) => l.startsWith('pageerror')).slice(0, 3)) console.log('page-test: ' + l);
 } catch (e) {

@@ -170,10 +170,13 @@ TEST_F(DrivePadTest, OpposedFingersCancelAndAPauseLetsGo) {
 
 TEST_F(DrivePadTest, ControlsHideWithoutAPlayerCarAndTapsElsewhereStillPlay) {
     Button& button = start_button(t.world);
+    finger(SDL_FINGERDOWN, 4, "Accelerate");
     push(WindowTest::finger(SDL_FINGERDOWN, 5, 0.5f, 1.0f - 220.0f / 720.0f));
     push(WindowTest::finger(SDL_FINGERUP, 5, 0.5f, 1.0f - 220.0f / 720.0f));
     frame();
-    EXPECT_EQ(button.click_count(), 1u) << "a tap beside the controls reaches the interface";
+    EXPECT_EQ(button.click_count(), 1u) << "a tap beside the controls, the pedal held, reaches the interface";
+    EXPECT_EQ(vertical(), 1.0f);
+    finger(SDL_FINGERUP, 4, "Accelerate");
 
     t.world.find("Car")->set_active(false);
     frame();
