@@ -4,7 +4,7 @@
 // the on-screen pedals and steering (read the car and the next checkpoint, hold the controls, again
 // every ~100 ms); the coins rise; after a reload they are still there (IndexedDB); on foot a swipe
 // turns the camera; screenshots show the drawn scenes; the page raises no error.
-// Usage: node web/page-test.mjs BUILD_DIR
+// Usage: node web/page-test.mjs BUILD_DIR   (PAGE_TEST_VERBOSE=1: the drive second by second)
 // Needs Debian's chromium and puppeteer-core (scripts/test-web installs it under build/web-tools).
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
@@ -188,6 +188,9 @@ try {
   await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true,
                                    hasTouch: true, isLandscape: true },
                        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  // PAGE_TEST_CPU_SLOWDOWN=4 plays on a phone four times slower (fewer, longer frames).
+  if (process.env.PAGE_TEST_CPU_SLOWDOWN)
+    await touch.send('Emulation.setCPUThrottlingRate', { rate: Number(process.env.PAGE_TEST_CPU_SLOWDOWN) });
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
   await open_page(false);
