@@ -67,9 +67,6 @@ std::string progress_stamp() {
 }
 
 /// One browser tab's game: made once by main(), never destroyed (the tab's end is the game's end).
-struct PageGame;
-PageGame* the_game = nullptr;  ///< the tab's one game, for the page's calls; set once by main()
-
 struct PageGame {
     hw::Log boot_log;
     std::unique_ptr<hw::World> world;
@@ -93,6 +90,9 @@ struct PageGame {
         hw_sync_progress();
     }
 };
+
+/// The tab's one game, for the calls the page makes into it; set once by main(), never freed.
+PageGame* the_game = nullptr;
 
 void run_frame(void* arg) {
     PageGame& game = *static_cast<PageGame*>(arg);
