@@ -98,10 +98,10 @@ std::string use_touch_layout(World& world) {
 
 const std::array<TouchHoldZone, 4>& TouchDrivePad::layout() {
     static const std::array<TouchHoldZone, 4> kZones{{
-        {"Left", {30.0f, 90.0f, 140.0f, 140.0f}, "Horizontal", -1.0f},
-        {"Right", {190.0f, 90.0f, 140.0f, 140.0f}, "Horizontal", 1.0f},
-        {"Brake", {950.0f, 90.0f, 140.0f, 140.0f}, "Vertical", -1.0f},
-        {"Accelerate", {1110.0f, 90.0f, 140.0f, 140.0f}, "Vertical", 1.0f},
+        {"Left", {30.0f, 110.0f, 140.0f, 140.0f}, "Horizontal", -1.0f},
+        {"Right", {190.0f, 110.0f, 140.0f, 140.0f}, "Horizontal", 1.0f},
+        {"Brake", {950.0f, 110.0f, 140.0f, 140.0f}, "Vertical", -1.0f},
+        {"Accelerate", {1110.0f, 110.0f, 140.0f, 140.0f}, "Vertical", 1.0f},
     }};
     return kZones;
 }

@@ -37,7 +37,9 @@ struct TouchHoldZone {
 /// the window view; its objects belong to the scene and go with it.
 class TouchDrivePad {
 public:
-    /// The controls' places on the 1280 x 720 reference screen, clear of the map's own buttons.
+    /// The controls' places on the 1280 x 720 reference screen: above the bottom row of buttons
+    /// of the map, the garage and the parking levels, below their side columns, beside the
+    /// centred menus.
     static const std::array<TouchHoldZone, 4>& layout();
 
     /// Adds the controls to the scene just loaded when it drives a car; call after every load.
