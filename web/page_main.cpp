@@ -18,9 +18,11 @@
 #include "engine/scene/content_files.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/settings/settings.h"
+#include "engine/window/event_mapper.h"
 #include "engine/window/window_view.h"
 #include "game_scripts.h"
 #include "platform/world.h"
+#include "play_state.h"
 
 namespace {
 
@@ -37,6 +39,9 @@ EM_JS(void, hw_sync_progress, (), {
 EM_JS(void, hw_page_ready, (), {
     if (Module.hwReady) Module.hwReady();
 });
+
+// Hands the page the JSON text of the game's state (Module.hwState).
+EM_JS(void, hw_give_state, (const char* json), { Module.hwState = UTF8ToString(json); });
 
 /// The game's log on the browser's console (the page test reads scene changes from it).
 class ConsoleLogSink final : public hw::LogSink {
@@ -86,6 +91,9 @@ struct PageGame {
     }
 };
 
+/// The tab's one game, for the calls the page makes into it; set once by main(), never freed.
+PageGame* the_game = nullptr;
+
 void run_frame(void* arg) {
     PageGame& game = *static_cast<PageGame*>(arg);
     const double now = emscripten_get_now();
@@ -106,6 +114,22 @@ extern "C" {
 /// Called by the page when it is hidden or closed: the progress folder is synced at once.
 EMSCRIPTEN_KEEPALIVE void hw_page_hidden() {
     hw_sync_progress();
+}
+
+/// Called by the page (its tests and tools): puts the game's state as JSON in Module.hwState
+/// (see play_state.h; rectangles in CSS pixels). Reads the game, changes nothing; "null" before
+/// the game started.
+EMSCRIPTEN_KEEPALIVE void hw_page_state() {
+    if (!the_game || !the_game->view) {
+        hw_give_state("null");
+        return;
+    }
+    std::vector<hw::ScreenControl> controls;
+    const hw::window::EventMapper& events = the_game->view->events();
+    for (const hw::window::TouchHoldZone& zone : events.hold_zones())
+        controls.push_back({zone.name, zone.rect});
+    const std::string json = hw::play_state_json(*the_game->world, events.mapping(), controls);
+    hw_give_state(json.c_str());
 }
 }
 
@@ -158,6 +182,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "window: %dx%d on %s%s\n", width, height, game->view->describe().c_str(),
                  touch ? ", touch controls" : "");
+    the_game = game;
     world.load_scene(0);
     world.step(0.0f);
     game->synced_stamp = progress_stamp();

@@ -203,6 +203,12 @@ void EventMapper::on_finger(const SDL_TouchFingerEvent& finger) {
 
 int EventMapper::finger_down(FingerKey key, Vector2 screen_point) {
     if (auto found = fingers_.find(key); found != fingers_.end()) return found->second.id;
+    if (control_fingers_.count(key) > 0) return -1;
+    if (zone_at(screen_point)) {
+        control_fingers_[key] = screen_point;
+        update_held_axes();
+        return -1;
+    }
     int id = 0;
     for (bool taken = true; taken;) {
         taken = false;
@@ -221,6 +227,11 @@ int EventMapper::finger_down(FingerKey key, Vector2 screen_point) {
 }
 
 void EventMapper::finger_moved(FingerKey key, Vector2 screen_point) {
+    if (auto control = control_fingers_.find(key); control != control_fingers_.end()) {
+        control->second = screen_point;
+        update_held_axes();
+        return;
+    }
     const auto found = fingers_.find(key);
     if (found == fingers_.end()) return;
     if (found->second.at == screen_point) return;
@@ -230,6 +241,10 @@ void EventMapper::finger_moved(FingerKey key, Vector2 screen_point) {
 }
 
 void EventMapper::finger_up(FingerKey key) {
+    if (control_fingers_.erase(key) > 0) {
+        update_held_axes();
+        return;
+    }
     const auto found = fingers_.find(key);
     if (found == fingers_.end()) return;
     const Vector2 at = found->second.at;
@@ -239,6 +254,34 @@ void EventMapper::finger_up(FingerKey key) {
         ui_finger_down_ = false;
         ui_->pointer_up(at);
     }
+}
+
+void EventMapper::set_hold_zones(std::vector<TouchHoldZone> zones) {
+    zones_ = std::move(zones);
+    update_held_axes();
+}
+
+const TouchHoldZone* EventMapper::zone_at(Vector2 screen_point) const {
+    for (const TouchHoldZone& zone : zones_)
+        if (zone.rect.contains(screen_point)) return &zone;
+    return nullptr;
+}
+
+void EventMapper::update_held_axes() {
+    std::map<std::string, float> wanted;
+    for (const auto& [key, at] : control_fingers_)
+        if (const TouchHoldZone* zone = zone_at(at)) wanted[zone->axis] += zone->value;
+    for (auto& [axis, value] : wanted)
+        value = std::clamp(value, -1.0f, 1.0f);
+    for (const auto& [axis, value] : held_axes_)
+        if (wanted.count(axis) == 0 || wanted[axis] == 0.0f) input_.release_axis(axis);
+    for (const auto& [axis, value] : wanted) {
+        if (value == 0.0f) continue;
+        const auto held = held_axes_.find(axis);
+        if (held == held_axes_.end() || held->second != value) input_.set_axis(axis, value);
+    }
+    std::erase_if(wanted, [](const auto& entry) { return entry.second == 0.0f; });
+    held_axes_ = std::move(wanted);
 }
 
 void EventMapper::mirror_finger_begin() {
@@ -315,6 +358,8 @@ void EventMapper::release_all() {
     for (const auto& [key, finger] : fingers_)
         input_.cancel_touch(finger.id);
     fingers_.clear();
+    control_fingers_.clear();
+    update_held_axes();
     mouse_finger_down_ = false;
     ctrl_held_ = false;
     ui_finger_down_ = false;

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/input/input_service.h"
 #include "engine/ui/ui_service.h"
 #include "engine/view/screen_mapping.h"
+#include "engine/window/touch_layout.h"
 #include "platform/math/vector2.h"
 
 namespace hw::window {
@@ -36,7 +39,10 @@ struct EventMapperOptions {
 
 /// Turns SDL events into input changes for the next frame's snapshot and pointer calls on the
 /// interface. Owned by the window; the services must outlive it (the interface may be null).
-/// Window points are mapped to the game's screen pixels with the current window size.
+/// Window points are mapped to the game's screen pixels with the current window size. A finger
+/// that lands on a hold zone (the touch driving controls) is that control's finger until it
+/// lifts: it holds the zone's axis while it rests on the zone, and it is neither a touch of the
+/// game nor the interface's pointer.
 class EventMapper {
 public:
     EventMapper(InputService& input, UiService* ui, EventMapperOptions options = {});
@@ -58,6 +64,13 @@ public:
     std::size_t fingers_down() const { return fingers_.size(); }
     /// Number of gamepads open.
     std::size_t gamepads_open() const { return gamepads_.size(); }
+    /// Replaces the zones fingers can hold (screen pixels); fingers already on a control hold
+    /// whatever zone now lies under them, and let go of the axes of zones that went away.
+    void set_hold_zones(std::vector<TouchHoldZone> zones);
+    /// The zones fingers can hold now.
+    const std::vector<TouchHoldZone>& hold_zones() const { return zones_; }
+    /// Number of fingers on the hold zones' controls.
+    std::size_t control_fingers() const { return control_fingers_.size(); }
 
 private:
     using FingerKey = std::pair<std::int64_t, std::int64_t>;  ///< touch device, finger
@@ -75,6 +88,8 @@ private:
     void finger_moved(FingerKey key, Vector2 screen_point);
     void finger_up(FingerKey key);
     void mirror_finger_begin();
+    const TouchHoldZone* zone_at(Vector2 screen_point) const;
+    void update_held_axes();
     Vector2 mirrored(Vector2 point) const { return mouse_finger_start_ * 2.0f - point; }
     Vector2 to_screen(float x, float y) const { return mapping_.window_to_screen({x, y}); }
 
@@ -95,6 +110,9 @@ private:
     bool ui_finger_down_ = false;
     bool mouse_finger_down_ = false;
     Vector2 mouse_finger_start_;
+    std::vector<TouchHoldZone> zones_;
+    std::map<FingerKey, Vector2> control_fingers_;  ///< fingers that landed on a hold zone
+    std::map<std::string, float> held_axes_;        ///< axes the zones hold now, by name
     std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
     float stick_x_ = 0.0f, stick_y_ = 0.0f;
     bool jump_held_ = false;

@@ -29,6 +29,7 @@ struct WindowView::Parts {
     SoundDevice sound;
     AudioMixer mixer;
     WavWriter wav;
+    TouchDrivePad drive_pad;
 };
 
 /// The world's end-of-frame and scene-load hooks, forwarded to the window showing it. Stays in
@@ -146,6 +147,8 @@ void WindowView::scene_loaded() {
     if (!config_.touch) return;
     const std::string changed = use_touch_layout(world_);
     if (!changed.empty()) world_.log().info(changed);
+    const std::string pad = parts_->drive_pad.scene_loaded(world_);
+    if (!pad.empty()) world_.log().info(pad);
 }
 
 void WindowView::draw_world(int width, int height) {
@@ -158,6 +161,7 @@ void WindowView::present() {
     if (closed_) return;
     sync_pointer_lock();
     events_->set_window_size(window_->size());
+    if (config_.touch) events_->set_hold_zones(parts_->drive_pad.update(world_));
     int width = 0, height = 0;
     window_->drawable_size(width, height);
     draw_world(width, height);
