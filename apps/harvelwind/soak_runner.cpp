@@ -192,7 +192,11 @@ SoakLife last_life(const std::filesystem::path& lines_file) {
 std::string describe_status(int status) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
+#ifdef __EMSCRIPTEN__
+        const char* name = nullptr;  // emscripten's libc has no signal abbreviations
+#else
         const char* name = sigabbrev_np(signal);
+#endif
         return "the world's process was killed by signal " + std::to_string(signal) +
                (name ? std::string(" (SIG") + name + ")" : std::string());
     }

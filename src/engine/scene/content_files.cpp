@@ -31,7 +31,8 @@ std::string disk_version(const std::filesystem::path& path) {
     if (code) return {};
     const auto time = std::filesystem::last_write_time(path, code);
     if (code) return {};
-    return std::to_string(time.time_since_epoch().count()) + ":" + std::to_string(size);
+    return std::to_string(static_cast<long long>(time.time_since_epoch().count())) + ":" +
+           std::to_string(size);
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ struct SceneRenderer::State {
     GLuint picture_framebuffer = 0;
     int picture_width = 0, picture_height = 0;
     int applied_msaa = 0;
+    /// The framebuffer (and size) whose depth buffer was last looked up, and the answer: asking the
+    /// context stalls until the GPU has caught up (a round trip to the GPU process in a browser),
+    /// so it is asked once per framebuffer and size, not every frame.
+    GLint depth_checked_framebuffer = -1;
+    int depth_checked_width = 0, depth_checked_height = 0;
+    bool depth_checked_result = false;
 
     State(World& w, MeshLibrary& m, RenderOptions o) : world(w), meshes(m), options(std::move(o)) {}
     ~State() {
@@ -215,7 +221,7 @@ struct SceneRenderer::State {
         const int scaled_w = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
         const int scaled_h = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
         picture_direct = scaled_w == width && scaled_h == height && quality.msaa_samples == 0 &&
-                         has_depth_buffer(destination);
+                         destination_has_depth(destination, width, height);
         picture_framebuffer = destination;
         picture_width = width;
         picture_height = height;
@@ -309,6 +315,18 @@ struct SceneRenderer::State {
             target.bind();
             glViewport(0, 0, target.width(), target.height());
         }
+    }
+
+    /// has_depth_buffer(framebuffer), looked up again only when the framebuffer or its size changed.
+    bool destination_has_depth(GLuint framebuffer, int width, int height) {
+        if (depth_checked_framebuffer != static_cast<GLint>(framebuffer) || depth_checked_width != width ||
+            depth_checked_height != height) {
+            depth_checked_result = has_depth_buffer(framebuffer);
+            depth_checked_framebuffer = static_cast<GLint>(framebuffer);
+            depth_checked_width = width;
+            depth_checked_height = height;
+        }
+        return depth_checked_result;
     }
 
     /// True when framebuffer `framebuffer` (0: the window's) has a depth buffer.
