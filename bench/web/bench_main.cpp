@@ -54,7 +54,8 @@ void chase_frame(void* arg) {
     chase.busy_ms += emscripten_get_now() - now;
 }
 
-/// Opens the main map at `width` x `height` canvas points past its first hint, at quality `level`
+/// Opens the main map at `width` x `height` canvas points past its first hint and the intro's camera
+/// flight (the car's chase camera, as bench/render.cpp draws it), at quality `level`
 /// (below 0: the game's own choice); 0 or an exit status.
 int open_chase(int width, int height, int level) {
     hw::SettingsResult settings = hw::load_settings(std::filesystem::path(kContentDir) / "settings.toml");
@@ -82,7 +83,7 @@ int open_chase(int width, int height, int level) {
     }
     world.run_for(2.0f, 1.0f / 60.0f);
     if (auto* ui = world.service<hw::UiService>()) ui->click("Got it");
-    world.run_for(1.0f, 1.0f / 60.0f);
+    world.run_for(32.0f, 1.0f / 60.0f);
     if (auto* quality = world.service<hw::QualitySettings>(); quality && level >= 0)
         quality->set_level(level, true);
 
