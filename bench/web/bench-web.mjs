@@ -7,7 +7,8 @@
 //          frame rates and their ratio (goal: the chase view at 60 frames per second).
 // Usage: node bench/web/bench-web.mjs PAGE_DIR NATIVE_APP [--rounds N] [--only route|fps] [--seconds S]
 //        [--size WxH] [--draws N] [--dpr R] [--level L] [--console]
-//   --level L   the chase view at quality level L (0 Low .. 3 Very High) instead of the game's own
+//   --level L   the chase view at quality level L (0 Low .. 3 Very High; all: each in turn) instead
+//               of the game's own
 //   --console   the route's output also goes to the browser's console, as the game page prints it
 //   --shot FILE a screenshot of the chase view (PNG) after its frames are counted
 // Needs Debian's chromium and puppeteer-core (under build/web-tools). Exit status 1 when a run fails
@@ -15,6 +16,7 @@
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, dirname } from 'node:path';
 import { createRequire } from 'node:module';
@@ -45,6 +47,12 @@ if (argv.length !== 2 || !(width > 0 && height > 0) || (only && only !== 'route'
 const dir = resolve(argv[0]);
 const native = resolve(argv[1]);
 const here = dirname(fileURLToPath(import.meta.url));
+for (const file of [join(dir, 'harvelwind_bench.js'), join(dir, 'harvelwind_bench.wasm'), native]) {
+  if (!existsSync(file)) {
+    console.error(`bench-web: ${file} is missing (build the native game and the web-page target harvelwind_bench)`);
+    process.exit(2);
+  }
+}
 const require = createRequire(join(resolve('build/web-tools'), 'package.json'));
 const puppeteer = require('puppeteer-core');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -166,27 +174,29 @@ async function frame_rate(query) {
   return (f1 - f0) / ((t1 - t0) / 1000);
 }
 
-async function bench_fps() {
+async function bench_fps(at_level) {
   const chase = [], bare = [], ratios = [];
+  const seen = at_level === '' ? "the game's quality level" : `quality level ${at_level}`;
   for (let round = 0; round < rounds; ++round) {
     const first = round % 2 === 0;
     const b1 = first ? await frame_rate(`mode=baseline&draws=${draws}`) : 0;
-    const c = await frame_rate(`mode=chase${level ? `&level=${level}` : ''}`);
+    const c = await frame_rate(`mode=chase${at_level === '' ? '' : `&level=${at_level}`}`);
     const b = first ? b1 : await frame_rate(`mode=baseline&draws=${draws}`);
     chase.push(c);
     bare.push(b);
     ratios.push(b > 0 ? c / b : 0);
-    console.log(`bench-web: fps round ${round + 1}: chase view ${fixed(c, 1)} fps, ${draws} draw calls ` +
+    console.log(`bench-web: fps round ${round + 1} (${seen}): chase view ${fixed(c, 1)} fps, ${draws} draw calls ` +
                 `${fixed(b, 1)} fps, ratio ${fixed(b > 0 ? c / b : 0)}`);
   }
-  console.log(`bench-web: fps at ${width}x${height} (device pixel ratio ${dpr}): chase view ` +
+  console.log(`bench-web: fps at ${width}x${height} (device pixel ratio ${dpr}, ${seen}): chase view ` +
               `${fixed(median(chase), 1)} fps, baseline of ${draws} draw calls ${fixed(median(bare), 1)} fps; ` +
               `ratio ${fixed(median(ratios))} (goal: the chase view at 60 fps)`);
 }
 
 try {
   if (only !== 'fps') await bench_route();
-  if (only !== 'route') await bench_fps();
+  if (only !== 'route')
+    for (const at_level of level === 'all' ? ['0', '1', '2', '3'] : [level]) await bench_fps(at_level);
 } catch (e) {
   fail(String(e).split('\n')[0]);
 } finally {
