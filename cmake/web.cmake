@@ -3,10 +3,14 @@
 # pkg-config, so the rest of the build does not care which one it is.
 
 set(HARVELWIND_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "The web build's libraries")
-if(NOT EXISTS "${HARVELWIND_WEB_DEPS}/.complete-v3")
+if(NOT EXISTS "${HARVELWIND_WEB_DEPS}/.complete-v4")
   message(FATAL_ERROR "The web build's libraries are not built in ${HARVELWIND_WEB_DEPS}: run scripts/install-web-deps")
 endif()
 set(_deps "${HARVELWIND_WEB_DEPS}")
+# pkg-config sees only the libraries built for the web, never the host's (their headers and archives
+# are native ones).
+set(ENV{PKG_CONFIG_LIBDIR} "${_deps}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 
 # hw_web_library(TARGET INCLUDES... LIBS ...): an imported interface target over the built archives.
 function(hw_web_library target)
@@ -56,10 +60,14 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
 set(HARVELWIND_WEB_TARGET "node" CACHE STRING "node (tests and the command line) or page (the browser)")
 if(HARVELWIND_WEB_TARGET STREQUAL "node")
   add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+else()
+  # The page is downloaded on a phone: its code is compiled for size (web/CMakeLists.txt links it so).
+  set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 endif()
 
 # Header-only libraries are found on the include path natively too (CLI11 reaches the app's headers).
-include_directories(SYSTEM "${_deps}/include-headers")
+# SQLite's header too, which natively comes from /usr/include whether a target links SQLite or not.
+include_directories(SYSTEM "${_deps}/include-headers" "${_deps}/include")
 # emscripten's clang 14 warns where the native compiler does not: about the coroutine header it has to
 # use, about fields kept for the scripts' shape and about lambda captures gcc needs.
 target_compile_options(harvelwind_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-unused-private-field

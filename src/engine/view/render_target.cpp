@@ -20,9 +20,12 @@ void RenderTarget::release() {
 }
 
 bool RenderTarget::ensure(int width, int height, int samples) {
-    GLint max_samples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    samples = std::clamp(samples, 0, std::max(0, static_cast<int>(max_samples)));
+    if (max_samples_ < 0) {
+        GLint max_samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+        max_samples_ = std::max(0, static_cast<int>(max_samples));
+    }
+    samples = std::clamp(samples, 0, max_samples_);
     if (framebuffer_ != 0 && width == width_ && height == height_ && samples == samples_) return true;
     release();
     width_ = width;

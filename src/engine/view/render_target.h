@@ -34,6 +34,7 @@ private:
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
     GLuint resolve_framebuffer_ = 0, resolve_color_ = 0;
     int width_ = 0, height_ = 0, samples_ = -1;
+    int max_samples_ = -1;  ///< the context's sample limit, asked once
 };
 
 }  // namespace hw::view

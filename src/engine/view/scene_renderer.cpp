@@ -65,7 +65,8 @@ struct SceneRenderer::State {
     bool ready = false;
     RenderStats stats;
 
-    ShaderProgram scene_program;
+    /// The scene program for each shadow filter: none, one tap, four taps (see kSceneFragmentShader).
+    ShaderProgram scene_programs[3];
     ShaderProgram shadow_program;
     GpuMeshes gpu;
     SpriteMeshes sprites;
@@ -94,6 +95,12 @@ struct SceneRenderer::State {
     GLuint picture_framebuffer = 0;
     int picture_width = 0, picture_height = 0;
     int applied_msaa = 0;
+    /// The framebuffer (and size) whose depth buffer was last looked up, and the answer: asking the
+    /// context stalls until the GPU has caught up (a round trip to the GPU process in a browser),
+    /// so it is asked once per framebuffer and size, not every frame.
+    GLint depth_checked_framebuffer = -1;
+    int depth_checked_width = 0, depth_checked_height = 0;
+    bool depth_checked_result = false;
 
     State(World& w, MeshLibrary& m, RenderOptions o) : world(w), meshes(m), options(std::move(o)) {}
     ~State() {
@@ -215,7 +222,7 @@ struct SceneRenderer::State {
         const int scaled_w = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
         const int scaled_h = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
         picture_direct = scaled_w == width && scaled_h == height && quality.msaa_samples == 0 &&
-                         has_depth_buffer(destination);
+                         destination_has_depth(destination, width, height);
         picture_framebuffer = destination;
         picture_width = width;
         picture_height = height;
@@ -299,6 +306,11 @@ struct SceneRenderer::State {
         stats.submit_ms += ms_since(submit_start);
     }
 
+    /// The scene program that filters the sun's shadow with `taps` taps (0: no shadows; 1; more: 4).
+    const ShaderProgram& scene_for(int taps) const {
+        return scene_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
+    }
+
     /// Binds what the cameras draw into: the window's framebuffer itself when the frame needs no
     /// scaling or multisampling and it has a depth buffer, else the offscreen picture.
     void bind_picture() const {
@@ -309,6 +321,18 @@ struct SceneRenderer::State {
             target.bind();
             glViewport(0, 0, target.width(), target.height());
         }
+    }
+
+    /// has_depth_buffer(framebuffer), looked up again only when the framebuffer or its size changed.
+    bool destination_has_depth(GLuint framebuffer, int width, int height) {
+        if (depth_checked_framebuffer != static_cast<GLint>(framebuffer) || depth_checked_width != width ||
+            depth_checked_height != height) {
+            depth_checked_result = has_depth_buffer(framebuffer);
+            depth_checked_framebuffer = static_cast<GLint>(framebuffer);
+            depth_checked_width = width;
+            depth_checked_height = height;
+        }
+        return depth_checked_result;
     }
 
     /// True when framebuffer `framebuffer` (0: the window's) has a depth buffer.
@@ -325,6 +349,7 @@ struct SceneRenderer::State {
     /// The camera's main pass into the bound offscreen picture: uniforms, instance upload, draws.
     void submit_main(const DrawList& drawn, const CameraView& view, const QualityProfile& quality,
                      Color sky_color, const glm::mat4& light, bool shadows) {
+        const ShaderProgram& scene_program = scene_for(shadows ? quality.shadow_taps : 0);
         glUseProgram(scene_program.id());
         glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
         glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
@@ -335,7 +360,6 @@ struct SceneRenderer::State {
                     0.30f + 0.25f * sky_color.g, 0.30f + 0.25f * sky_color.b);
         glUniform3f(scene_program.uniform("u_fog_color"), sky_color.r, sky_color.g, sky_color.b);
         glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.6f, view.far_plane);
-        glUniform1i(scene_program.uniform("u_shadow_taps"), shadows ? quality.shadow_taps : 0);
         glUniform1f(scene_program.uniform("u_shadow_texel"),
                     shadows ? 1.0f / static_cast<float>(shadow.size()) : 0.0f);
         glActiveTexture(GL_TEXTURE1);
@@ -354,8 +378,14 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::init(std::string& error) {
     State& s = *state_;
     s.ready = false;
-    if (!s.scene_program.build("scene", s.options.gles, kSceneVertexShader, kSceneFragmentShader, error))
-        return false;
+    const char* const tap_names[3] = {"0", "1", "4"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string fragment =
+            std::string("#define SHADOW_TAPS ") + tap_names[i] + "\n" + kSceneFragmentShader;
+        if (!s.scene_programs[i].build(std::string("scene, shadow taps ") + tap_names[i], s.options.gles,
+                                       kSceneVertexShader, fragment, error))
+            return false;
+    }
     if (!s.shadow_program.build("shadow", s.options.gles, kShadowVertexShader, kShadowFragmentShader, error))
         return false;
     const std::string font = s.options.font_path.empty() ? kDefaultFont : s.options.font_path;
@@ -414,7 +444,7 @@ void SceneRenderer::draw_bare() {
     s.bind_picture();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(s.scene_program.id());
+    glUseProgram(s.scene_for(s.bare_shadows ? s.bare_quality.shadow_taps : 0).id());
     for (const auto& [part, count] : s.bare_runs) {
         glBindVertexArray(part->vao);
         glDrawElementsInstanced(GL_TRIANGLES, part->index_count, GL_UNSIGNED_INT, nullptr, count);

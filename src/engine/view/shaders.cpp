@@ -55,20 +55,27 @@ in vec4 v_light;
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
-uniform int u_shadow_taps;
 uniform float u_shadow_texel;
 uniform sampler2DShadow u_shadow;
 layout(location = 0) out vec4 o_color;
 
+// SHADOW_TAPS (0, 1 or 4) is defined before this source: each count is its own program, since a
+// software renderer runs both sides of a branch and would sample the shadow map for nothing.
 float sun_visibility() {
-    if (u_shadow_taps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= 0.0015;
-    if (u_shadow_taps == 1) return texture(u_shadow, p);
+#if SHADOW_TAPS == 1
+    return texture(u_shadow, p);
+#else
     float t = u_shadow_texel;
     return 0.25 * (texture(u_shadow, p + vec3(-t, -t, 0.0)) + texture(u_shadow, p + vec3(t, -t, 0.0)) +
                    texture(u_shadow, p + vec3(-t, t, 0.0)) + texture(u_shadow, p + vec3(t, t, 0.0)));
+#endif
+#endif
 }
 
 void main() {

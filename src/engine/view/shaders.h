@@ -12,7 +12,8 @@ enum SceneAttribute : unsigned {
     kAttrColor = 9,     ///< vec4 colour of the instance
 };
 
-/// Lit, fogged, shadowed meshes drawn with per-instance matrices and colours.
+/// Lit, fogged, shadowed meshes drawn with per-instance matrices and colours; the fragment stage
+/// needs SHADOW_TAPS defined before it (0: no shadows, 1: one hard tap, 4: four soft taps).
 extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
 /// Depth only, from the sun, for the shadow map.
