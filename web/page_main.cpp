@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    hw::QualityLevels& quality = settings.settings.quality;
+    if (quality.browser_default_level >= 0) quality.default_level = quality.browser_default_level;
     auto* game = new PageGame();
     auto store =
         hw::open_preference_store(std::filesystem::path(kProgressDir) / "progress.db", game->boot_log);

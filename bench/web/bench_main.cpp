@@ -69,6 +69,9 @@ int open_chase(int width, int height, int level) {
         std::make_unique<hw::World>(settings.settings.time, std::make_unique<hw::MemoryPreferenceStore>());
     hw::World& world = *chase->world;
     world.set_build_list(settings.settings.build_list);
+    hw::QualityLevels& quality_levels = settings.settings.quality;
+    if (quality_levels.browser_default_level >= 0)
+        quality_levels.default_level = quality_levels.browser_default_level;
     hw::install_services(world, settings.settings);
     hw::register_game_scripts(world.scripts());
     hw::FileSceneOptions files;
@@ -120,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE double hw_bench_busy_ms() {
 }
 
 /// Arguments: route | chase [WIDTH HEIGHT [LEVEL]] (the canvas's size in CSS pixels, default
-/// 1280 720; the quality level, default the game's).
+/// 1280 720; the quality level, default the one a browser tab starts at).
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "route") {

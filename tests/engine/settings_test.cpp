@@ -21,11 +21,15 @@ TEST(Settings, ReadsTheBundledFile) {
 
 TEST(Settings, QualityLevelsAreReadWithTheirDefault) {
     SettingsResult result = parse_settings(
-        "[scenes]\nbuild=[]\n[quality]\nnames = [\"A\", \"B\", \"C\", \"D\", \"E\"]\ndefault_level = 4\n",
+        "[scenes]\nbuild=[]\n[quality]\nnames = [\"A\", \"B\", \"C\", \"D\", \"E\"]\ndefault_level = 4\n"
+        "browser_default_level = 1\n",
         "t.toml");
     ASSERT_TRUE(result.ok()) << result.errors.front();
     EXPECT_EQ(result.settings.quality.names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(result.settings.quality.default_level, 4);
+    EXPECT_EQ(result.settings.quality.browser_default_level, 1);
+    EXPECT_EQ(parse_settings("[scenes]\nbuild=[]\n", "t.toml").settings.quality.browser_default_level, -1)
+        << "without the key a browser tab starts at the default level";
 }
 
 TEST(Settings, EveryMalformedValueIsNamed) {
@@ -53,6 +57,8 @@ TEST(Settings, EveryMalformedValueIsNamed) {
          "t.toml:4:20: quality.names[2]: level \"a\" is listed twice"},
         {"[scenes]\nbuild=[]\n[quality]\ndefault_level = 4\n",
          "t.toml:4:17: quality.default_level: expected a whole number from 0 to 3"},
+        {"[scenes]\nbuild=[]\n[quality]\nbrowser_default_level = -1\n",
+         "t.toml:4:25: quality.browser_default_level: expected a whole number from 0 to 3"},
         {"[scenes]\nbuild=[]\n[quality]\nnames = [\"a\", \"b\", \"c\", \"d\", \"e\"]\ndefault_level = 5\n",
          "t.toml:5:17: quality.default_level: expected a whole number from 0 to 4"},
     };

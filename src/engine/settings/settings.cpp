@@ -80,6 +80,8 @@ void read_quality(const toml::table& table, QualityLevels& quality, const std::s
     }
     const int last = static_cast<int>(quality.names.size()) - 1;
     read_int(table, "quality", "default_level", quality.default_level, 0, last, origin, errors);
+    read_int(table, "quality", "browser_default_level", quality.browser_default_level, 0, last, origin,
+             errors);
 }
 
 }  // namespace

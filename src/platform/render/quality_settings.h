@@ -13,6 +13,9 @@ namespace hw {
 struct QualityLevels {
     std::vector<std::string> names{"Low", "Medium", "High", "Very High"};
     int default_level = 2;  ///< level in force at start-up
+    /// Level a browser tab starts at instead (phones' browsers and software renderers); -1: the
+    /// same as `default_level`. Only the page build reads it.
+    int browser_default_level = -1;
 };
 
 /// The world's quality levels, a service: `world().service<QualitySettings>()` (installed by the
