@@ -30,16 +30,6 @@ Button& start_button(World& world) {
     return object.add_component<Button>();
 }
 
-SDL_Event finger_event(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
 // SDL gives fingers as fractions of the window; the interface is the 1280 x 720 screen fitted
 // into the window and centred. The points are worked out by hand for each window: where the
 // Start button's centre is drawn, in window points from the top-left.
@@ -67,8 +57,8 @@ TEST(TouchTap, LandsOnTheButtonDrawnUnderTheFingerAtEveryScreenShape) {
         window::EventMapper mapper(*input, t.world.service<UiService>(), {});
         mapper.set_window_size(c.window);
         const auto tap = [&](Vector2 at, SDL_FingerID id) {
-            mapper.handle(finger_event(SDL_FINGERDOWN, id, at.x / c.window.x, at.y / c.window.y));
-            mapper.handle(finger_event(SDL_FINGERUP, id, at.x / c.window.x, at.y / c.window.y));
+            mapper.handle(WindowTest::finger(SDL_FINGERDOWN, id, at.x / c.window.x, at.y / c.window.y));
+            mapper.handle(WindowTest::finger(SDL_FINGERUP, id, at.x / c.window.x, at.y / c.window.y));
         };
         tap(c.centre, 3);
         EXPECT_EQ(button.click_count(), 1u) << "a tap on the button's centre";
