@@ -56,7 +56,7 @@ public:
     /// close together (the wheels of a car) cost little more than one. Bad rays are refused with
     /// raycast's warning and find nothing.
     void raycast_many(std::span<const Vector3> origins, Vector3 direction, float max_distance, LayerMask mask,
-                      std::span<RaycastHit> hits, std::span<bool> found);
+                      std::span<RaycastHit> hits, std::span<bool> found) override;
     /// Brings in the physics components of every scene object (for a world built before install).
     void adopt_scene();
     /// Number of Bullet collision objects in the simulation.

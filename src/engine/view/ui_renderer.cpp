@@ -49,8 +49,7 @@ bool on_screen_canvas(const GameObject& object) {
 }  // namespace
 
 Vector2 reference_screen_size(World& world) {
-    if (auto* input = dynamic_cast<InputService*>(world.service<Input>()))
-        return input->settings().screen_size;
+    if (auto* input = world.service<InputService>()) return input->settings().screen_size;
     return Vector2{1280.0f, 720.0f};
 }
 
