@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,19 @@ std::optional<Condition> parse_condition(const std::vector<std::string>& words, 
 /// True when `condition` holds in `world` now.
 bool condition_holds(const Condition& condition, World& world);
 
+class Console;
+
+/// One console command: its name, the arguments and the line `help` shows for it, the check of
+/// its words (words[0] is the name; "" when they would run, else why not, without playing) and
+/// its run (only after a passing check). A row of Console::commands().
+struct ConsoleCommand {
+    std::string_view name;
+    std::string_view usage;    ///< the arguments as help writes them ("INPUTS SECONDS [VALUE]")
+    std::string_view summary;  ///< what help says it does
+    std::string (*check)(const Console& console, const std::vector<std::string>& words) = nullptr;
+    CommandResult (*run)(Console& console, const std::vector<std::string>& words) = nullptr;
+};
+
 /// Runs console commands against one world. The game advances only while a command plays
 /// (wait, hold, wait-until, drive, drive-course, and one frame after a click), in frames of
 /// ConsoleOptions::frame real seconds. Output goes to the transcript. Owned by the play session
@@ -88,6 +102,8 @@ public:
     double played_seconds() const { return static_cast<double>(frames_played_) * options_.frame; }
     /// One line per command, for `help`.
     static std::vector<std::string> help_lines();
+    /// Every command, in the order help lists them.
+    static const std::vector<ConsoleCommand>& commands();
 
 private:
     enum class PlayEnd { kDone, kTimeout, kQuit };
@@ -97,8 +113,10 @@ private:
     CommandResult ended_by_quit() const;
     /// Plays one frame, after `before` queued its input; false when the game asked to quit.
     bool step_frame(const std::function<void()>& before = {});
-    std::string check_input_command(const std::vector<std::string>& words) const;
-    CommandResult run_input_command(const std::vector<std::string>& words);
+    /// The rows of the commands that hold inputs (hold, press, release) and of the fingers', the
+    /// mouse's and the sliders' (tap ... slide), from console_hands.cpp.
+    static std::span<const ConsoleCommand> held_input_commands();
+    static std::span<const ConsoleCommand> pointer_commands();
     CommandResult run_look(bool everything);
     CommandResult run_map(const std::vector<std::string>& words);
     CommandResult run_click(const std::string& target);
