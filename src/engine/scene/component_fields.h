@@ -122,7 +122,8 @@ class TableSettings final : public ComponentSettings {
     static void each(F&& f) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (f(std::integral_constant<std::size_t, I>()), ...);
-        }(std::make_index_sequence<kCount>());
+        }
+        (std::make_index_sequence<kCount>());
     }
 
 public:

@@ -85,7 +85,9 @@ constexpr auto kCapsule = std::tuple_cat(
                                         AtLeast{0.0f}, Extent{kFar}),
         setting<AxisName, CapsuleCollider>(
             "axis",
-            [](const CapsuleCollider& c) { return static_cast<AxisName>(static_cast<std::uint8_t>(c.axis())); },
+            [](const CapsuleCollider& c) {
+                return static_cast<AxisName>(static_cast<std::uint8_t>(c.axis()));
+            },
             [](CapsuleCollider& c, AxisName axis) {
                 c.set_axis(static_cast<CapsuleAxis>(static_cast<std::uint8_t>(axis)));
             })));
