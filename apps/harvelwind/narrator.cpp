@@ -13,6 +13,7 @@
 #include "interface_view.h"
 #include "levels/Health.h"
 #include "levels/khon.h"
+#include "levels/timergame.h"
 #include "platform/animation.h"
 #include "platform/physics/character_controller.h"
 #include "progress/progress_keys.h"
@@ -43,6 +44,15 @@ std::vector<std::string> missing_from(const std::vector<std::string>& from,
     for (const std::string& path : from)
         if (std::find(in.begin(), in.end(), path) == in.end()) missing.push_back(path);
     return missing;
+}
+
+/// The mission clock (`timergame`) that ran out and closes `finish`, or nullptr when none did.
+const GameObject* clock_that_closed(const GameObject& finish) {
+    for (GameObject* root : finish.world().scene_roots())
+        if (root)
+            for (const timergame* clock : root->get_components_in_children<timergame>())
+                if (clock->timeLeft < 0.0f && clock->finish.get() == &finish) return &clock->game_object();
+    return nullptr;
 }
 
 /// A drop shorter than this is a step, not a fall worth telling, metres.
@@ -106,7 +116,9 @@ void Narrator::on_object_switched(GameObject& object, bool active) {
             pending_.push_back("   checkpoint taken: " + object.path());
             break;
         case CourseRole::kFinish:
-            pending_.push_back("   finish taken: " + object.path());
+            // A finish is taken only by removing itself; one switched off was closed by the clock.
+            if (const GameObject* clock = clock_that_closed(object))
+                pending_.push_back("   time ran out: " + clock->path());
             break;
         case CourseRole::kNone:
             break;
