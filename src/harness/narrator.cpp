@@ -46,15 +46,6 @@ std::vector<std::string> missing_from(const std::vector<std::string>& from,
     return missing;
 }
 
-/// The mission clock (`timergame`) that ran out and closes `finish`, or nullptr when none did.
-const GameObject* clock_that_closed(const GameObject& finish) {
-    for (GameObject* root : finish.world().scene_roots())
-        if (root)
-            for (const timergame* clock : root->get_components_in_children<timergame>())
-                if (clock->timeLeft < 0.0f && clock->finish.get() == &finish) return &clock->game_object();
-    return nullptr;
-}
-
 /// A drop shorter than this is a step, not a fall worth telling, metres.
 constexpr float kToldDrop = 1.0f;
 
@@ -108,6 +99,10 @@ void Narrator::on_object_removed(GameObject& object) {
 
 void Narrator::on_object_switched(GameObject& object, bool active) {
     if (active || object.removal_pending()) return;
+    // The mission clock switches itself off once it has run out.
+    if (const timergame* clock = object.get_component<timergame>();
+        clock && clock->timeLeft < 0.0f && clock->timer.get() == &object)
+        pending_.push_back("   time ran out: " + object.path());
     switch (course_role(object)) {
         case CourseRole::kStart:
             pending_.push_back("   start taken: " + object.path());
@@ -116,10 +111,7 @@ void Narrator::on_object_switched(GameObject& object, bool active) {
             pending_.push_back("   checkpoint taken: " + object.path());
             break;
         case CourseRole::kFinish:
-            // A finish is taken only by removing itself; one switched off was closed by the clock.
-            if (const GameObject* clock = clock_that_closed(object))
-                pending_.push_back("   time ran out: " + clock->path());
-            break;
+            // A finish is taken only by removing itself; one switched off was closed (by the clock).
         case CourseRole::kNone:
             break;
     }
