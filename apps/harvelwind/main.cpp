@@ -256,10 +256,11 @@ int main(int argc, char** argv) {
         if (const std::string why = hw::no_window_reason(); why.empty())
             options.window.window = true;
         else
-            std::cerr
-                << "play: " << why
-                << ", playing headless; with a display the game opens in a window (--screenshot FILE and "
-                   "--record DIR draw without one)\n";
+            std::cerr << "play: " << why << ", playing headless"
+                      << (why.starts_with("no display")
+                              ? "; with a display the game opens in a window (--screenshot FILE and --record "
+                                "DIR draw without one)\n"
+                              : "\n");
     }
     if (!options.window.wanted()) {
         for (const char* window_only : {"--size", "--fullscreen", "--touch", "--gles"})
