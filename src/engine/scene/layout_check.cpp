@@ -114,6 +114,18 @@ bool is_below(const GameObject& object, const GameObject& ancestor) {
     return false;
 }
 
+/// The nearest object at or above `object` that takes taps, or nullptr.
+const GameObject* tap_owner(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent())
+        if (o->get_component<Button>() || o->get_component<Slider>()) return o;
+    return nullptr;
+}
+
+bool same_rect(const ScreenRect& a, const ScreenRect& b) {
+    return std::fabs(a.x - b.x) <= 1.0f && std::fabs(a.y - b.y) <= 1.0f &&
+           std::fabs(a.width - b.width) <= 1.0f && std::fabs(a.height - b.height) <= 1.0f;
+}
+
 std::string path_of(const GameObject& object) {
     return object.path();
 }
@@ -182,21 +194,44 @@ public:
                                              format_number(std::round(css_h)) + " CSS px, under 44 CSS px");
             }
         }
+        std::unordered_map<const GameObject*, const Item*> by_object;
+        for (const Item& item : items)
+            by_object[item.object] = &item;
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& a = items[i];
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const Item& b = items[j];
-                if (a.interactive && b.interactive && !is_below(*b.object, *a.object) &&
-                    overlap(a.rect, b.rect))
-                    report(*b.object, "overlaps " + path_of(*a.object) + ", both take taps");
-                // b is drawn after a: an opaque b hides a unless b belongs to a (a button's face).
-                if (b.opaque && (a.interactive || a.text) && !is_below(*b.object, *a.object) &&
-                    b.object != a.object && !is_full_screen_backdrop(*b.object) &&
-                    overlap(a.rect, b.rect, 1.0f))
-                    report(*b.object, "an opaque graphic drawn over " + path_of(*a.object) +
-                                          (a.interactive ? " (it takes taps)" : " (a text)"));
+                if (b.object == a.object || is_below(*b.object, *a.object) || alternates(a, b, by_object))
+                    continue;
+                const bool both_tap = a.interactive && b.interactive && overlap(a.rect, b.rect);
+                if (both_tap) report(*b.object, "overlaps " + path_of(*a.object) + ", both take taps");
+                // b is drawn after a: an opaque b hides a (a button's own face and label excepted).
+                if (!b.opaque || both_tap || !(a.interactive || a.text) ||
+                    is_full_screen_backdrop(*b.object) || !overlap(a.rect, b.rect, 1.0f))
+                    continue;
+                const GameObject* owner = a.text ? tap_owner(*a.object) : nullptr;
+                if (owner && b.interactive && by_object.count(owner) &&
+                    overlap(by_object.at(owner)->rect, b.rect))
+                    continue;  // the label of a button that b overlaps, already told
+                report(*b.object, "an opaque graphic drawn over " + path_of(*a.object) +
+                                      (a.interactive ? " (it takes taps)" : " (a text)"));
             }
         }
+    }
+
+    /// True when `a` and `b` lie in two siblings that stand in each other's place, one shown and
+    /// one hidden in the file ("Rate us" and "Rated"): a script swaps them, they never show together.
+    static bool alternates(const Item& a, const Item& b,
+                           const std::unordered_map<const GameObject*, const Item*>& by_object) {
+        for (const GameObject* x = a.object; x != nullptr; x = x->parent())
+            for (const GameObject* y = b.object; y != nullptr; y = y->parent())
+                if (x != y && x->parent() != nullptr && x->parent() == y->parent()) {
+                    if (x->active_self() == y->active_self()) return false;
+                    auto fx = by_object.find(x), fy = by_object.find(y);
+                    return fx != by_object.end() && fy != by_object.end() &&
+                           same_rect(fx->second->rect, fy->second->rect);
+                }
+        return false;
     }
 
     void report(const GameObject& object, const std::string& what) {
