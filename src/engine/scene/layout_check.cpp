@@ -36,8 +36,9 @@ struct Item {
     std::size_t order = 0;
     bool interactive = false;
     const Text* text = nullptr;
-    bool opaque = false;  ///< carries an Image or RawImage of alpha >= kOpaque
-    bool draws = false;   ///< shows anything or takes input
+    bool opaque = false;   ///< carries an Image or RawImage of alpha >= kOpaque
+    bool shutter = false;  ///< takes taps and shows a fully opaque Image: a lock laid over what it hides
+    bool draws = false;    ///< shows anything or takes input
 };
 
 /// Estimated advance of one character, in font sizes: the interface font is a plain sans serif.
@@ -108,6 +109,13 @@ bool overlap(const ScreenRect& a, const ScreenRect& b, float at_least = kSlack) 
     return w > at_least && h > at_least;
 }
 
+/// True when `inner` lies within `outer` (give or take the rounding slack).
+bool inside(const ScreenRect& inner, const ScreenRect& outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
 bool is_below(const GameObject& object, const GameObject& ancestor) {
     for (const GameObject* o = object.parent(); o != nullptr; o = o->parent())
         if (o == &ancestor) return true;
@@ -168,6 +176,7 @@ public:
         const bool image_shows = image && image->color().a > 0.0f;
         const bool raw_shows = raw && !raw->texture().empty() && raw->color().a > 0.0f;
         item.opaque = (image && image->color().a >= kOpaque) || (raw_shows && raw->color().a >= kOpaque);
+        item.shutter = item.interactive && image && image->color().a >= 0.99f;
         item.draws = item.interactive || item.text != nullptr || image_shows || raw_shows;
         items.push_back(item);
         return true;
@@ -203,6 +212,7 @@ public:
                 const Item& b = items[j];
                 if (b.object == a.object || is_below(*b.object, *a.object) || alternates(a, b, by_object))
                     continue;
+                if (b.shutter && inside(a.rect, b.rect)) continue;  // locked away on purpose, and unseen
                 const bool both_tap = a.interactive && b.interactive && overlap(a.rect, b.rect);
                 if (both_tap) report(*b.object, "overlaps " + path_of(*a.object) + ", both take taps");
                 // b is drawn after a: an opaque b hides a (a button's own face and label excepted).
@@ -219,14 +229,14 @@ public:
         }
     }
 
-    /// True when `a` and `b` lie in two siblings that stand in each other's place, one shown and
-    /// one hidden in the file ("Rate us" and "Rated"): a script swaps them, they never show together.
+    /// True when `a` and `b` lie in two siblings that stand in each other's place, at least one of
+    /// them hidden in the file ("Rate us" and "Rated"): a script swaps them, they never show together.
     static bool alternates(const Item& a, const Item& b,
                            const std::unordered_map<const GameObject*, const Item*>& by_object) {
         for (const GameObject* x = a.object; x != nullptr; x = x->parent())
             for (const GameObject* y = b.object; y != nullptr; y = y->parent())
                 if (x != y && x->parent() != nullptr && x->parent() == y->parent()) {
-                    if (x->active_self() == y->active_self()) return false;
+                    if (x->active_self() && y->active_self()) return false;
                     auto fx = by_object.find(x), fy = by_object.find(y);
                     return fx != by_object.end() && fy != by_object.end() &&
                            same_rect(fx->second->rect, fy->second->rect);

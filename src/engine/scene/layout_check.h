@@ -36,7 +36,8 @@ struct LayoutFindings {
 /// with `places` giving the file node of each object) at `screen`, adding one problem per
 /// finding: interactive widgets that overlap, widgets or texts that reach outside the screen,
 /// text that overflows its box, touch targets under 44 CSS px, and an opaque graphic (alpha at
-/// least 0.5) drawn over an interactive widget or a text. A canvas's panels are its root's
+/// least 0.5) drawn over an interactive widget or a text; a fully opaque button laid wholly over
+/// what it covers is a lock that hides it on purpose and is left alone. A canvas's panels are its root's
 /// children: those with a full-screen backdrop show alone, the rest (the HUD and its overlays)
 /// show together; hidden objects count as shown.
 void check_scene_layout(World& world, const std::unordered_map<const GameObject*, const ObjectNode*>& places,
