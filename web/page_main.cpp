@@ -21,6 +21,7 @@
 #include "engine/scene/content_files.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/ui_service.h"
 #include "engine/window/event_mapper.h"
 #include "engine/window/window_view.h"
 #include "game/game_scripts.h"
@@ -92,6 +93,7 @@ struct PageGame {
     std::string synced_stamp;
     double change_seen_ms = -1.0;
     bool ready = false;
+    bool resumed = false;  ///< the page let the game go on again: the next frame is a plain one
 
     /// Syncs the progress folder at most a second after its files changed (a write batch landed).
     void sync_when_changed(double now) {
@@ -116,7 +118,8 @@ void run_frame(void* arg) {
     const double now = emscripten_get_now();
     float dt = static_cast<float>((now - game.last_frame_ms) / 1000.0);
     game.last_frame_ms = now;
-    if (!(dt > 0.0f)) dt = 1.0f / 60.0f;
+    if (!(dt > 0.0f) || game.resumed) dt = 1.0f / 60.0f;
+    game.resumed = false;
     game.view->run_frame(dt);
     if (!game.ready) {
         game.ready = true;
@@ -131,6 +134,27 @@ extern "C" {
 /// Called by the page when it is hidden or closed: the progress folder is synced at once.
 EMSCRIPTEN_KEEPALIVE void hw_page_hidden() {
     hw_sync_progress();
+}
+
+/// Called by the page: 1 holds the game (the page is hidden, or it asks to turn the phone), 0
+/// lets it go on. A held game is not stepped, drawn or heard; its time scale stays as it was.
+EMSCRIPTEN_KEEPALIVE void hw_page_hold(int held) {
+    if (!the_game || !the_game->view) return;
+    const bool was = the_game->view->held();
+    the_game->view->set_host_held(held != 0);
+    if (was && held == 0) the_game->resumed = true;
+}
+
+/// Called by the page with the screen's safe-area insets in CSS pixels and the device pixels per
+/// CSS pixel: the interface keeps its buttons out of notches and rounded corners.
+EMSCRIPTEN_KEEPALIVE void hw_page_safe_area(float left, float top, float right, float bottom,
+                                            float css_scale) {
+    if (!the_game || !the_game->world) return;
+    hw::UiService* ui = the_game->world->service<hw::UiService>();
+    if (!ui) return;
+    const float s = css_scale > 0.0f ? css_scale : 1.0f;
+    ui->set_css_scale(s);
+    ui->set_safe_area(hw::ScreenInsets{left * s, right * s, bottom * s, top * s});
 }
 
 /// Called by the page (its tests and tools): puts the game's state as JSON in Module.hwState

@@ -30,6 +30,8 @@ struct SceneOptions {
     std::vector<std::string> targets;
     std::string scene;
     std::string content = HARVELWIND_CONTENT_DIR;
+    bool layout_wanted = false;  ///< check --layout was given
+    hw::LayoutScreen layout;     ///< its screen
 };
 
 /// A world for the scene commands: an in-memory progress store, every engine service (from the
@@ -200,6 +202,18 @@ int main(int argc, char** argv) {
         "check", "check scene, template and materials files (default: all bundled content)");
     check_command->add_option("targets", scene_options.targets, "files or folders to check");
     check_command->add_option("--content", scene_options.content, "the bundled content folder");
+    check_command
+        ->add_option_function<std::string>(
+            "--layout",
+            [&scene_options](const std::string& text) {
+                std::string error;
+                if (!hw::parse_layout_screen(text, scene_options.layout, error))
+                    throw CLI::ValidationError(error);
+                scene_options.layout_wanted = true;
+            },
+            "lay every screen canvas out at this screen size (device pixels, @ CSS scale) and report "
+            "overlaps, cut-off widgets, overflowing text, small touch targets and hidden widgets")
+        ->type_name("WxH[@scale]");
     CLI::App* schema_command =
         app.add_subcommand("schema", "print the JSON Schema of scene and template files");
     CLI::App* dump_command = app.add_subcommand("dump", "load a scene and print it back in the scene format");
@@ -220,6 +234,12 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : kUsageStatus;
     }
     const hw::LayerNames layers;
+    if (check_command->parsed() && scene_options.layout_wanted) {
+        const std::string content = scene_options.content;
+        return hw::layout_check_command([&content] { return tool_world(content); }, scene_options.targets,
+                                        scene_options.content, layers, scene_options.layout, std::cout,
+                                        std::cerr);
+    }
     if (check_command->parsed()) {
         auto world = tool_world(scene_options.content);
         return hw::check_command(*world, scene_options.targets, scene_options.content, layers, std::cout,

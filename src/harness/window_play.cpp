@@ -65,8 +65,7 @@ public:
                 last = now;
                 if (!(dt > 0.0f)) dt = frame;
             }
-            view_->run_frame(dt);
-            played += dt;
+            if (view_->run_frame(dt)) played += dt;
         }
     }
 
