@@ -232,7 +232,7 @@ std::string Console::check(const std::vector<std::string>& words) const {
 CommandResult Console::run(const std::vector<std::string>& words) {
     if (words.empty()) return {};
     if (std::string problem = check(words); !problem.empty()) return {false, false, problem};
-    if (world_.quit_requested()) return ended_by_quit();
+    if (session_over()) return ended_by_quit();
     return find_command(words[0])->run(*this, words);
 }
 
@@ -382,12 +382,12 @@ const std::vector<ConsoleCommand>& Console::commands() {
 }
 
 bool Console::step_frame(const std::function<void()>& before) {
-    if (world_.quit_requested()) return false;
+    if (session_over()) return false;
     if (before) before();
     pacer_.wait();
     world_.step(options_.frame);
     ++frames_played_;
-    return !world_.quit_requested();
+    return !session_over();
 }
 
 void Console::let_go() {
@@ -399,7 +399,7 @@ Console::PlayEnd Console::play(double seconds, const std::function<bool()>& done
     const auto limit = static_cast<std::uint64_t>(std::llround(seconds / options_.frame));
     for (std::uint64_t frame = 0;; ++frame) {
         if (done()) return PlayEnd::kDone;
-        if (world_.quit_requested()) return PlayEnd::kQuit;
+        if (session_over()) return PlayEnd::kQuit;
         if (frame >= limit) return PlayEnd::kTimeout;
         if (before_frame) before_frame();
         pacer_.wait();
