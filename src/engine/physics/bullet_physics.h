@@ -84,6 +84,12 @@ private:
     void refresh(GameObject& object);
     void drop(GameObject& object, bool deliver_exits);
     std::unique_ptr<bullet::ObjectRecord> build(GameObject& object, std::uint64_t serial);
+    /// The parts of build: the mover's capsule, the body with its solid colliders (one shape or a
+    /// compound), and a static or trigger object for each other collider.
+    void build_mover_part(bullet::ObjectRecord& record, CharacterController& mover);
+    void build_body_part(bullet::ObjectRecord& record, Rigidbody& body,
+                         const std::vector<Collider*>& colliders);
+    void build_collider_parts(bullet::ObjectRecord& record, const std::vector<Collider*>& colliders);
     void attach(bullet::ObjectRecord& record);
     void detach(bullet::ObjectRecord& record);
     void readd(bullet::ObjectRecord& record);
