@@ -236,7 +236,7 @@ CommandResult Console::run(const std::vector<std::string>& words) {
     return find_command(words[0])->run(*this, words);
 }
 
-const std::vector<ConsoleCommand>& Console::commands() {
+std::span<const ConsoleCommand> Console::looking_commands() {
     static const ConsoleCommand kLooking[] = {
         {"help", "[COMMAND]", "lists the commands, or tells what one does",
          [](const Console&, const Words& words) -> std::string {
@@ -279,6 +279,10 @@ const std::vector<ConsoleCommand>& Console::commands() {
          check_one_argument,
          [](Console& console, const Words& words) { return console.run_click(words[1]); }},
     };
+    return kLooking;
+}
+
+std::span<const ConsoleCommand> Console::playing_commands() {
     static const ConsoleCommand kPlaying[] = {
         {"wait", "SECONDS", "plays that long (0..3600 s)",
          [](const Console&, const Words& words) -> std::string {
@@ -328,6 +332,10 @@ const std::vector<ConsoleCommand>& Console::commands() {
          },
          [](Console& console, const Words& words) { return console.run_drive_course(words); }},
     };
+    return kPlaying;
+}
+
+std::span<const ConsoleCommand> Console::scripting_commands() {
     static const auto check_conditional = [](const Console& console, const Words& words) -> std::string {
         std::string error;
         if (!parse_condition(words, 1, error)) return words[0] + ": " + error;
@@ -369,12 +377,15 @@ const std::vector<ConsoleCommand>& Console::commands() {
              return {true, true, ""};
          }},
     };
+    return kScripting;
+}
+
+const std::vector<ConsoleCommand>& Console::commands() {
     static const std::vector<ConsoleCommand> kAll = [] {
         std::vector<ConsoleCommand> all;
         for (std::span<const ConsoleCommand> part :
-             {std::span<const ConsoleCommand>(kLooking), held_input_commands(),
-              std::span<const ConsoleCommand>(kPlaying), pointer_commands(),
-              std::span<const ConsoleCommand>(kScripting)})
+             {looking_commands(), held_input_commands(), playing_commands(), pointer_commands(),
+              scripting_commands()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

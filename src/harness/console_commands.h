@@ -122,10 +122,14 @@ private:
     bool session_over() const { return world_.quit_requested() || out_of_time(); }
     /// Plays one frame, after `before` queued its input; false when the game asked to quit.
     bool step_frame(const std::function<void()>& before = {});
-    /// The rows of the commands that hold inputs (hold, press, release) and of the fingers', the
-    /// mouse's and the sliders' (tap ... slide), from console_hands.cpp.
+    /// The table's rows, in help's order: looking (help ... click), holding inputs (hold, press,
+    /// release), playing on (wait ... drive-course), the fingers, the mouse and the sliders
+    /// (tap ... slide), scripting (if ... quit). The input rows are console_hands.cpp's.
+    static std::span<const ConsoleCommand> looking_commands();
     static std::span<const ConsoleCommand> held_input_commands();
+    static std::span<const ConsoleCommand> playing_commands();
     static std::span<const ConsoleCommand> pointer_commands();
+    static std::span<const ConsoleCommand> scripting_commands();
     CommandResult run_look(bool everything);
     CommandResult run_map(const std::vector<std::string>& words);
     CommandResult run_click(const std::string& target);
