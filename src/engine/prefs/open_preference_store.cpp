@@ -25,7 +25,9 @@ std::filesystem::path absolute_from_env(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> open_preference_store(const std::filesystem::path& path, Log& log) {
+std::unique_ptr<PreferenceStore> open_preference_store(const std::filesystem::path& path, Log& log,
+                                                       bool* read) {
+    if (read) *read = false;
     if (path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
@@ -35,6 +37,7 @@ std::unique_ptr<PreferenceStore> open_preference_store(const std::filesystem::pa
         }
     }
     auto opened = SqlitePreferenceStore::open(path, log);
+    if (read) *read = opened.read;
     if (opened.store) return std::move(opened.store);
     report_unusable(log, path, opened.error);
     return std::make_unique<MemoryPreferenceStore>(opened.readable);
