@@ -273,10 +273,15 @@ int run_play(const PlayOptions& options) {
             world.load_scene(options.scene);
         world.step(0.0f);
         if (world.scene_index() < 0) {
-            const std::string start = options.scene.empty()
-                                          ? "the first scene of the build list could not be loaded"
-                                          : "the start scene \"" + options.scene + "\" could not be loaded";
-            transcript.alert("play: " + start + " (one of the build list: " + build_list_text(world) + ")");
+            if (!options.scene.empty())
+                transcript.alert("play: the start scene \"" + options.scene +
+                                 "\" could not be loaded (one of the build list: " + build_list_text(world) +
+                                 ")");
+            else if (world.build_list().empty())
+                transcript.alert("play: the build list has no scene to start in");
+            else
+                transcript.alert("play: the first scene of the build list, \"" + world.build_list().front() +
+                                 "\", could not be loaded (the build list: " + build_list_text(world) + ")");
             return kCouldNotStart;
         }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,25 @@ TEST(AppCommandLine, QuietStillPrintsFailuresAndTheStatusTellsOfThem) {
         << store.out;
     std::ifstream kept(broken);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "this is not a database");
+}
+
+// A build list whose first scene is not there is named by its name, not by its index.
+TEST(AppCommandLine, AFirstSceneThatCannotBeLoadedIsNamed) {
+    Folder folder;
+    const fs::path settings = folder.path / "settings.toml";
+    std::ifstream bundled(HARVELWIND_SOURCE_DIR "/content/settings.toml");
+    std::string text(std::istreambuf_iterator<char>(bundled), {});
+    const std::size_t build = text.find("build = [\"start\"");
+    ASSERT_NE(build, std::string::npos);
+    text.insert(build + 9, "\"nowhere\", ");
+    std::ofstream(settings) << text;
+    const AppRun run = run_app({"play", "--fresh", "--settings", settings.string()});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("play: the first scene of the build list, \"nowhere\", could not be loaded (the "
+                           "build list: \"nowhere\", \"start\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("#0"), std::string::npos) << run.out;
 }
 
 TEST(AppCommandLine, SceneAloneOpensTheConsoleThere) {
