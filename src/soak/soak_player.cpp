@@ -90,15 +90,15 @@ std::string pixels(Vector2 point) {
     return text;
 }
 
-/// The coins a click on `button` spends at most: a car's price (the shop's buy button) or every
+/// The coins a click on `button` spends: the shown car's price (the shop's buy button) or every
 /// parking level's; 0 for a button that buys nothing.
 std::int32_t spends(const Button& button, World& world) {
     std::int32_t most = 0;
     for (const ButtonCall& call : button.calls()) {
         if (call.script != "CarSelectNew" || call.operation != "SelectCar" || !call.target) continue;
         for (const CarSelectNew* shop : call.target->get_components<CarSelectNew>())
-            for (const int price : shop->Values)
-                most = std::max<std::int32_t>(most, price);
+            if (shop->ID >= 0 && static_cast<std::size_t>(shop->ID) < shop->Values.size())
+                most = std::max<std::int32_t>(most, shop->Values[static_cast<std::size_t>(shop->ID)]);
     }
     for (GameObject* root : world.scene_roots())
         if (root)
@@ -131,7 +131,7 @@ std::string make_click(SoakPlayer& player, World& world) {
             if (!button) return false;
             if (earns(*button)) earning.push_back(path);
             const std::int32_t price = spends(*button, world);
-            return price > 0 && coins < std::max(price, SoakPlayer::kSavingTarget);
+            return price > 0 && (price < SoakPlayer::kBigPurchase || coins < price);
         });
         if (!earning.empty() && player.random().chance(0.5))
             return "click " + quote_word(earning[player.random().below(earning.size())]);
@@ -201,7 +201,19 @@ std::string make_drive_to_trigger(SoakPlayer& player, World& world) {
 /// Drives to the mission trigger that comes next (the nearest active one, as the heads-up line
 /// points to it): a player who follows the course as the game lays it out.
 std::string make_follow_next_trigger(SoakPlayer& player, World& world) {
-    if (world.time_scale() != 1.0f || player_car_path(world).empty()) return "";
+    if (player_car_path(world).empty()) return "";
+    if (world.time_scale() != 1.0f) {
+        // A mission area slows the game down: its time button brings it back to speed first.
+        const UiService* ui = world.service<UiService>();
+        for (const std::string& path : clickable_paths(world)) {
+            const Button* button = ui ? ui->find_button(path) : nullptr;
+            if (!button) continue;
+            for (const ButtonCall& call : button->calls())
+                if (call.script == "timone" && call.operation == "timeone")
+                    return "click " + quote_word(path);
+        }
+        return "";
+    }
     const std::optional<HeadsUp> heads_up = read_heads_up(world);
     if (!heads_up || heads_up->next.empty() || world.find(heads_up->next) == nullptr) return "";
     return "drive " + quote_word(heads_up->next) + " --for " +

@@ -43,11 +43,11 @@ public:
     /// Chance that a click may pick a button known to quit the game: the main menu's exit ends a
     /// life at once, so it is pressed now and then instead of one time in a few dozen clicks.
     static constexpr double kQuitButtonChance = 0.1;
-    /// Chance that a life's player saves up: it clicks no button that spends coins until it has
-    /// the price and at least kSavingTarget (every parking level's price), and half its clicks go
-    /// to buttons that earn coins (rewarded videos, one-time rewards).
+    /// Chance that a life's player saves up: it clicks no button that spends coins but those of a
+    /// big purchase (kBigPurchase or more: the dearest cars, every parking level) once it has the
+    /// price, and half its clicks go to buttons that earn coins (rewarded videos, one-time rewards).
     static constexpr double kSavingChance = 0.4;
-    static constexpr std::int32_t kSavingTarget = 100000;
+    static constexpr std::int32_t kBigPurchase = 10000;
     /// True when this life's player saves up for the big purchases.
     bool saving() const { return saving_; }
     /// True when a click on the button at `path` quit the game in an earlier life of this world.
