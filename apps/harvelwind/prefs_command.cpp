@@ -104,7 +104,8 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
     Log log;
     log.add_sink(std::make_shared<StreamLineSink>(err));
     bool read = false;
-    std::unique_ptr<PreferenceStore> store = open_preference_store(path, log, &read);
+    std::unique_ptr<PreferenceStore> store =
+        open_preference_store(path, log, DamagedStore::kLeaveAlone, &read);
     const bool usable = dynamic_cast<SqlitePreferenceStore*>(store.get()) != nullptr;
     const std::vector<PreferenceEntry> entries =
         list_preferences(*store).value_or(std::vector<PreferenceEntry>{});

@@ -39,6 +39,9 @@ public:
         std::vector<PreferenceEntry> readable;
         /// True when what the file holds could be read: `store` is set, or `readable` has it all.
         bool read = false;
+        /// The file is not a sound database: damaged, or not a database at all (not one that is
+        /// only read-only or another program's database).
+        bool damaged = false;
     };
 
     /// Opens the store at `path`, creating the file if it does not exist (its folder must). A file
