@@ -72,10 +72,20 @@ void Narrator::catch_up(World& world) {
     tell_player(world);
     tell_wanted(world);
     tell_on_foot(world);
+    tell_saving(world);
     if (world.quit_requested() && !quit_told_) {
         quit_told_ = true;
         transcript_.line("   the game asks to quit");
     }
+}
+
+void Narrator::tell_saving(World& world) {
+    const bool saving = world.prefs().unsaved_keys().empty();
+    if (saving == saving_) return;
+    saving_ = saving;
+    transcript_.line(saving ? "   notice: your progress is being saved again"
+                            : "   notice: your progress is not being saved right now; play on, the game "
+                              "keeps trying");
 }
 
 void Narrator::on_scene_loaded(World& world) {
