@@ -113,28 +113,51 @@ struct AudioSourceSettings final : ComponentSettings {
     float volume = 1.0f;
     bool loop = false;
     bool play_on_awake = false;
+    float pitch = 1.0f;
+    AudioBus bus = AudioBus::kInterface;
+    bool spatial = false;
+    float min_distance = 4.0f;
+    float max_distance = 150.0f;
 
     void load(const AudioSource& s) {
         clip = s.clip();
         volume = s.volume();
         loop = s.loop();
         play_on_awake = s.play_on_awake();
+        pitch = s.pitch();
+        bus = s.bus();
+        spatial = s.spatial();
+        min_distance = s.min_distance();
+        max_distance = s.max_distance();
     }
     void apply(AudioSource& s) const {
         s.set_clip(clip);
         s.set_volume(volume);
         s.set_loop(loop);
         s.set_play_on_awake(play_on_awake);
+        s.set_pitch(pitch);
+        s.set_bus(bus);
+        s.set_spatial(spatial);
+        s.set_distances(min_distance, max_distance);
     }
     void visit(FieldVisitor& v) override {
         dispatch_field(v, "clip", clip);
         dispatch_field(v, "volume", volume);
         dispatch_field(v, "loop", loop);
         dispatch_field(v, "play_on_awake", play_on_awake);
+        dispatch_field(v, "pitch", pitch);
+        dispatch_field(v, "bus", bus);
+        dispatch_field(v, "spatial", spatial);
+        dispatch_field(v, "min_distance", min_distance);
+        dispatch_field(v, "max_distance", max_distance);
     }
     SettingProblems check() const override {
         SettingProblems problems;
         within(problems, "volume", volume, 0.0f, 1.0f);
+        within(problems, "pitch", pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
+        at_least(problems, "min_distance", min_distance, 0.0f, true);
+        if (!(max_distance > min_distance) || !std::isfinite(max_distance))
+            problems.emplace_back("max_distance", "must be finite and beyond min_distance");
         return problems;
     }
 };
