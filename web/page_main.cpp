@@ -114,6 +114,12 @@ extern "C" {
 /// Called by the page when it is hidden or closed: the progress folder is synced at once.
 EMSCRIPTEN_KEEPALIVE void hw_page_hidden() {
     hw_sync_progress();
+    if (the_game && the_game->view) the_game->view->set_sound_held(true);
+}
+
+/// Called by the page when it shows again: the sound held while it was hidden plays on.
+EMSCRIPTEN_KEEPALIVE void hw_page_shown() {
+    if (the_game && the_game->view) the_game->view->set_sound_held(false);
 }
 
 /// Called by the page (its tests and tools): puts the game's state as JSON in Module.hwState

@@ -30,6 +30,9 @@ float read_percent(const PreferenceStore& store, std::string_view key, float fal
     return static_cast<float>(percent) / 100.0f;
 }
 
+/// Seconds a one-shot may outlive its clip's length before the service drops it unmixed.
+constexpr double kVoiceGrace = 0.25;
+
 float clamp_volume(float wanted, float old) {
     if (std::isnan(wanted)) return old;
     return std::clamp(wanted, 0.0f, 1.0f);
@@ -101,6 +104,12 @@ void AudioService::on_frame_begin(World& world) {
     }
     clocked_.resize(kept);
     started_frame_.resize(kept);
+    if (held_) return;
+    for (AudioVoice& voice : voices_) {
+        voice.age += (follows_game_time(voice.how.bus) ? game : real) * voice.how.pitch;
+        if (!voice.loop && voice.clip && voice.age > voice.clip->length_seconds + kVoiceGrace) voice.finished = true;
+    }
+    std::erase_if(voices_, [](const AudioVoice& v) { return v.finished; });
 }
 
 void AudioService::on_scene_loaded(World&) {
@@ -150,6 +159,11 @@ std::uint64_t AudioService::start_voice(std::shared_ptr<const AudioClip> clip, c
     voice.how.pitch =
         std::isnan(how.pitch) ? 1.0f : std::clamp(how.pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
     voice.loop = loop;
+    if (voices_.size() >= kMaxVoices && !loop) {
+        const auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const AudioVoice& v) { return !v.loop; });
+        if (oldest == voices_.end()) return 0;
+        voices_.erase(oldest);
+    }
     voices_.push_back(std::move(voice));
     return voices_.back().id;
 }

@@ -28,6 +28,7 @@ struct AudioVoice {
     OneShot how;
     bool loop = false;
     double position = 0.0;  ///< seconds into the clip
+    double age = 0.0;       ///< seconds of the voice's clock since it started (kept by the service)
     float left = -1.0f;     ///< gains at the end of the latest mix (-1: none yet)
     float right = -1.0f;
     bool finished = false;  ///< a one-shot past its end, or a stopped loop (dropped at the next mix)
@@ -59,6 +60,8 @@ public:
     void set_held(bool held) override { held_ = held; }
     bool held() const override { return held_; }
 
+    /// Most voices at once: a new one-shot beyond them replaces the oldest one-shot.
+    static constexpr std::size_t kMaxVoices = 64;
     /// Starts a voice of `clip` (looping or once) and returns its id; 0 for a null clip.
     std::uint64_t start_voice(std::shared_ptr<const AudioClip> clip, const OneShot& how, bool loop);
     /// Changes a playing voice's gain, pitch and position (clamped as for a source); false when
@@ -71,7 +74,8 @@ public:
 
     /// Moves every playing source on: music and interface by the frame's unscaled delta, effects
     /// by its game time, times each source's pitch; none while held, and none started this frame
-    /// before the clocks moved (a scene load's sources start on their frame).
+    /// before the clocks moved (a scene load's sources start on their frame). One-shots age the
+    /// same way and are dropped once past their end even when nothing mixes them (a headless run).
     void on_frame_begin(World& world) override;
     /// Reads the volumes again from the progress store (another scene may have changed them).
     void on_scene_loaded(World& world) override;

@@ -80,6 +80,11 @@ public:
     DebugOverlay& overlay();
     /// The sound device (open or not).
     const SoundDevice& sound() const;
+    /// Holds all sound (the device paused, the game's sound clocks stopped) while the window or
+    /// page is hidden, and lets it go on when it shows again; the window's own events call it.
+    void set_sound_held(bool held);
+    /// True while the sound is held.
+    bool sound_held() const { return sound_held_; }
     /// The video driver and OpenGL version, for one line of start-up news.
     std::string describe() const;
 
@@ -89,6 +94,7 @@ private:
     void record_frame(int width, int height, const std::vector<std::int16_t>& sound);
     void pump_events();
     void sync_pointer_lock();
+    void hold_sound_while_hidden(std::uint8_t window_event);
     void stop_recording(const std::string& why);
 
     World& world_;
@@ -106,6 +112,7 @@ private:
     bool screenshot_wanted_ = false;
     bool lock_wanted_ = false;
     bool cursor_shown_ = true;
+    bool sound_held_ = false;
     std::uint64_t frames_recorded_ = 0;
     std::uint64_t presented_ = 0;
     double first_frame_ms_ = 0.0;
