@@ -75,20 +75,29 @@ std::shared_ptr<const AudioClip> AudioService::clip(std::string_view name) const
 }
 
 void AudioService::on_source_played(AudioSource& source) {
+    // A play inside a frame before its clocks moved (a scene load) sits out this frame's clock
+    // step, so the frame's mix hears it from its start.
+    const std::uint64_t now = world_.frame_count();
+    const std::uint64_t sit_out = now != begun_frame_ && now != ended_frame_ ? now : 0;
     const Ref<AudioSource> ref(source);
     const auto it = std::find(clocked_.begin(), clocked_.end(), ref);
     if (it == clocked_.end()) {
         clocked_.push_back(ref);
-        started_frame_.push_back(world_.frame_count());
+        started_frame_.push_back(sit_out);
     } else {
-        started_frame_[static_cast<std::size_t>(it - clocked_.begin())] = world_.frame_count();
+        started_frame_[static_cast<std::size_t>(it - clocked_.begin())] = sit_out;
     }
+}
+
+void AudioService::on_frame_end(World& world) {
+    ended_frame_ = world.frame_count();
 }
 
 void AudioService::on_frame_begin(World& world) {
     const float real = world.unscaled_delta_time();
     const float game = world.delta_time();
     const std::uint64_t frame = world.frame_count();
+    begun_frame_ = frame;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < clocked_.size(); ++i) {
         AudioSource* source = clocked_[i].get();
@@ -107,7 +116,8 @@ void AudioService::on_frame_begin(World& world) {
     if (held_) return;
     for (AudioVoice& voice : voices_) {
         voice.age += (follows_game_time(voice.how.bus) ? game : real) * voice.how.pitch;
-        if (!voice.loop && voice.clip && voice.age > voice.clip->length_seconds + kVoiceGrace) voice.finished = true;
+        if (!voice.loop && voice.clip && voice.age > voice.clip->length_seconds + kVoiceGrace)
+            voice.finished = true;
     }
     std::erase_if(voices_, [](const AudioVoice& v) { return v.finished; });
 }
@@ -160,7 +170,8 @@ std::uint64_t AudioService::start_voice(std::shared_ptr<const AudioClip> clip, c
         std::isnan(how.pitch) ? 1.0f : std::clamp(how.pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
     voice.loop = loop;
     if (voices_.size() >= kMaxVoices && !loop) {
-        const auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const AudioVoice& v) { return !v.loop; });
+        const auto oldest =
+            std::find_if(voices_.begin(), voices_.end(), [](const AudioVoice& v) { return !v.loop; });
         if (oldest == voices_.end()) return 0;
         voices_.erase(oldest);
     }

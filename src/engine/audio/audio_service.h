@@ -73,10 +73,12 @@ public:
     std::vector<AudioVoice>& voices() { return voices_; }
 
     /// Moves every playing source on: music and interface by the frame's unscaled delta, effects
-    /// by its game time, times each source's pitch; none while held, and none started this frame
-    /// before the clocks moved (a scene load's sources start on their frame). One-shots age the
+    /// by its game time, times each source's pitch; none while held, and none started in this
+    /// frame before the clocks moved (a scene load's sources start on their frame). One-shots age the
     /// same way and are dropped once past their end even when nothing mixes them (a headless run).
     void on_frame_begin(World& world) override;
+    /// Notes the frame's end (a source played between frames is clocked by the next one).
+    void on_frame_end(World& world) override;
     /// Reads the volumes again from the progress store (another scene may have changed them).
     void on_scene_loaded(World& world) override;
 
@@ -92,7 +94,9 @@ private:
     World& world_;
     SpectrumAnalyzer analyzer_;
     std::vector<Ref<AudioSource>> clocked_;
-    std::vector<std::uint64_t> started_frame_;  ///< per clocked source: the frame of its latest play
+    std::vector<std::uint64_t> started_frame_;  ///< per clocked source: the frame its clock sits out
+    std::uint64_t begun_frame_ = 0;             ///< the latest frame whose clocks moved
+    std::uint64_t ended_frame_ = 0;             ///< the latest frame that ended
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_by_path_;
     mutable std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_by_name_;
     mutable std::set<std::string, std::less<>> unknown_one_shots_;

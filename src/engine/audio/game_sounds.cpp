@@ -21,6 +21,8 @@ constexpr float kClutchSpeed = 2.0f;
 /// Shift up above this share of the redline, down below the lower one.
 constexpr float kShiftUp = 0.88f;
 constexpr float kShiftDown = 0.42f;
+/// Share of the redline top gear reaches at the car's top speed.
+constexpr float kTopGearRevs = 0.85f;
 
 bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -41,8 +43,10 @@ const AnimationState* stepping_clip(const Animation& animation) {
 
 }  // namespace
 
-void step_engine_note(EngineNote& note, const EngineProfile& profile, float speed, float wheel_radius,
-                      float throttle, bool grounded, float dt) {
+void step_engine_note(EngineNote& note, const EngineProfile& profile, const CarMotion& car, float dt) {
+    const float speed = car.speed;
+    const float throttle = car.throttle;
+    const bool grounded = car.grounded;
     const float redline = profile.redline_rpm;
     const float idle = profile.idle_rpm;
     const float moving = std::abs(speed);
@@ -50,10 +54,13 @@ void step_engine_note(EngineNote& note, const EngineProfile& profile, float spee
     const float demand = braking ? 0.0f : std::min(1.0f, std::abs(throttle));
     const auto gears = static_cast<int>(profile.gears.size());
     note.gear = std::clamp(note.gear, 0, std::max(0, gears - 1));
-    const float wheel_rpm =
-        moving / (2.0f * std::numbers::pi_v<float> * std::max(wheel_radius, 0.05f)) * 60.0f;
+    const float turn = 2.0f * std::numbers::pi_v<float> * std::max(car.wheel_radius, 0.05f);
+    const float wheel_rpm = moving / turn * 60.0f;
+    const float top_wheel_rpm = std::max(car.top_speed, 1.0f) / turn * 60.0f;
+    const float final_drive =
+        gears > 0 ? kTopGearRevs * redline / (top_wheel_rpm * profile.gears.back()) : 1.0f;
     auto rpm_in = [&](int gear) {
-        return wheel_rpm * profile.gears[static_cast<std::size_t>(gear)] * profile.final_drive;
+        return wheel_rpm * profile.gears[static_cast<std::size_t>(gear)] * final_drive;
     };
     if (gears > 0 && dt > 0.0f) {
         if (rpm_in(note.gear) > kShiftUp * redline && note.gear + 1 < gears)
@@ -142,8 +149,13 @@ void GameSounds::update_car(World& world, Car& car, float dt) {
     const EngineProfile& profile = *car.profile;
     const VehicleControls& controls = controller.controls();
     const float speed = controller.forward_speed();
-    step_engine_note(car.note, profile, speed, controller.wheel_radius, controls.throttle,
-                     controller.grounded(), dt);
+    CarMotion motion;
+    motion.speed = speed;
+    motion.wheel_radius = controller.wheel_radius;
+    motion.top_speed = controller.max_speed;
+    motion.throttle = controls.throttle;
+    motion.grounded = controller.grounded();
+    step_engine_note(car.note, profile, motion, dt);
 
     float slip = 0.0f;
     if (controller.grounded()) {

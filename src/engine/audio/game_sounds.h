@@ -29,13 +29,20 @@ struct EngineNote {
     float load_gain = 0.0f;   ///< gain of the bright layer under throttle
 };
 
-/// One step of the gearbox and revs of `profile` for a car at `speed` m/s (along its nose) with
-/// wheels of `wheel_radius` m, `throttle` -1..1, `grounded` wheels touching, over `dt` seconds of
-/// game time: shifts up near the redline and down when the revs sag, lets the revs follow the
-/// wheels (or rev freely below walking pace and in the air), and derives pitch and layer gains.
-/// Deterministic; dt 0 changes nothing but the derived figures.
-void step_engine_note(EngineNote& note, const EngineProfile& profile, float speed, float wheel_radius,
-                      float throttle, bool grounded, float dt);
+/// What the engine note needs to know of a car at one moment.
+struct CarMotion {
+    float speed = 0.0f;          ///< m/s along the nose (negative backward)
+    float wheel_radius = 0.34f;  ///< m
+    float top_speed = 24.0f;  ///< m/s the engine pulls up to: top gear is geared to reach it near the redline
+    float throttle = 0.0f;    ///< -1..1
+    bool grounded = true;     ///< a wheel touches the ground
+};
+
+/// One step of the gearbox and revs of `profile` for a car moving as `car` says, over `dt`
+/// seconds of game time: shifts up near the redline and down when the revs sag, lets the revs
+/// follow the wheels (or rev freely below walking pace and in the air), and derives the firing
+/// frequency and the layer gains. Deterministic; dt 0 changes nothing but the derived figures.
+void step_engine_note(EngineNote& note, const EngineProfile& profile, const CarMotion& car, float dt);
 
 /// An engine service (installed by install_audio, after the audio service) that gives every car
 /// its engine note (two looping layers pitched to the firing frequency, the bright one louder

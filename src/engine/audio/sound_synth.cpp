@@ -58,6 +58,23 @@ void normalize(std::vector<float>& samples, double peak) {
         s *= scale;
 }
 
+/// Samples rendered past a loop's end and faded into its start, so that the loop joins smoothly
+/// even where it holds noise.
+constexpr std::size_t kLoopFade = 441;
+
+/// Folds the kLoopFade samples rendered past the loop's end into its start: the last sample of the
+/// result runs on into its first as the rendering did.
+std::vector<float> fold_loop(std::vector<float> samples) {
+    if (samples.size() <= 2 * kLoopFade) return samples;
+    const std::size_t length = samples.size() - kLoopFade;
+    for (std::size_t i = 0; i < kLoopFade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(kLoopFade);
+        samples[i] = samples[i] * k + samples[length + i] * (1.0f - k);
+    }
+    samples.resize(length);
+    return samples;
+}
+
 std::shared_ptr<const AudioClip> finish(std::string name, std::vector<float> samples, double peak) {
     normalize(samples, peak);
     return std::make_shared<AudioClip>(
@@ -118,7 +135,7 @@ std::shared_ptr<const AudioClip> engine_loop(const EngineProfile& profile, bool 
     }
     Noise noise(static_cast<std::uint32_t>(firing * 31 + profile.cylinders));
     LowPass body(on_load ? 2500.0 : 700.0);
-    std::vector<float> samples(frames_for(1.0));
+    std::vector<float> samples(frames_for(1.0) + kLoopFade);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / kSynthRate;
         double s = 0.0;
@@ -128,7 +145,7 @@ std::shared_ptr<const AudioClip> engine_loop(const EngineProfile& profile, bool 
         s += (on_load ? 0.9 : 0.35) * body(noise.next()) * pulse;
         samples[i] = static_cast<float>(s);
     }
-    return finish(engine_clip_name(profile, on_load), std::move(samples), on_load ? 0.85 : 0.8);
+    return finish(engine_clip_name(profile, on_load), fold_loop(std::move(samples)), on_load ? 0.85 : 0.8);
 }
 
 /// Tyre squeal loop (one second): a screech near 1.7 kHz and its fifth above, wavering six times a
@@ -136,14 +153,14 @@ std::shared_ptr<const AudioClip> engine_loop(const EngineProfile& profile, bool 
 std::shared_ptr<const AudioClip> tyre_squeal() {
     Noise noise(4242);
     LowPass hiss(3000.0);
-    std::vector<float> samples = render(1.0, [&](double t) {
+    std::vector<float> samples = render(1.0 + static_cast<double>(kLoopFade) / kSynthRate, [&](double t) {
         const double waver = 14.0 * std::sin(kTau * 6.0 * t);
         const double tone = std::sin(kTau * 1700.0 * t + waver) +
                             0.45 * std::sin(kTau * 2550.0 * t + 1.5 * waver) +
                             0.2 * std::sin(kTau * 3400.0 * t + 2.0 * waver);
         return tone + 0.6 * hiss(noise.next());
     });
-    return finish("tyre-squeal", std::move(samples), 0.8);
+    return finish("tyre-squeal", fold_loop(std::move(samples)), 0.8);
 }
 
 /// A crash: a low thump that falls in pitch, a burst of low-passed noise and a metallic ring.
@@ -201,11 +218,11 @@ std::shared_ptr<const AudioClip> beep(std::string name, double frequency, double
 /// frequency a cosine so the phase comes back to the start exactly at the loop's end.
 std::shared_ptr<const AudioClip> siren() {
     constexpr double kCentre = 1000.0, kSwing = 350.0, kPeriod = 2.0;
-    std::vector<float> samples = render(kPeriod, [&](double t) {
+    std::vector<float> samples = render(kPeriod + static_cast<double>(kLoopFade) / kSynthRate, [&](double t) {
         const double phase = kTau * (kCentre * t - kSwing * kPeriod / kTau * std::sin(kTau * t / kPeriod));
         return std::sin(phase) + 0.3 * std::sin(3.0 * phase) + 0.12 * std::sin(5.0 * phase);
     });
-    return finish("siren", std::move(samples), 0.7);
+    return finish("siren", fold_loop(std::move(samples)), 0.7);
 }
 
 std::shared_ptr<const AudioClip> reward() {
@@ -251,10 +268,10 @@ std::shared_ptr<const AudioClip> footstep() {
 
 const std::array<EngineProfile, 4>& profiles() {
     static const std::array<EngineProfile, 4> kProfiles{{
-        {"hatch", 3, 900.0f, 6500.0f, {3.5f, 2.1f, 1.45f, 1.1f, 0.87f}, 4.1f, 51.0f, 0.22f, 0.85f},
-        {"sedan", 6, 750.0f, 6300.0f, {3.3f, 2.0f, 1.4f, 1.05f, 0.82f}, 3.7f, 78.0f, 0.10f, 1.0f},
-        {"pickup", 8, 700.0f, 5300.0f, {3.0f, 1.9f, 1.3f, 1.0f}, 3.55f, 96.0f, 0.30f, 0.8f},
-        {"racer", 4, 1000.0f, 8200.0f, {3.1f, 2.2f, 1.7f, 1.35f, 1.12f, 0.95f}, 4.2f, 80.0f, 0.12f, 1.25f},
+        {"hatch", 3, 900.0f, 6500.0f, {3.5f, 2.1f, 1.45f, 1.1f, 0.87f}, 51.0f, 0.22f, 0.85f},
+        {"sedan", 6, 750.0f, 6300.0f, {3.3f, 2.0f, 1.4f, 1.05f, 0.82f}, 78.0f, 0.10f, 1.0f},
+        {"pickup", 8, 700.0f, 5300.0f, {3.0f, 1.9f, 1.3f, 1.0f}, 96.0f, 0.30f, 0.8f},
+        {"racer", 4, 1000.0f, 8200.0f, {3.1f, 2.2f, 1.7f, 1.35f, 1.12f, 0.95f}, 80.0f, 0.12f, 1.25f},
     }};
     return kProfiles;
 }

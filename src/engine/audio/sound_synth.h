@@ -21,8 +21,7 @@ struct EngineProfile {
     int cylinders = 4;  ///< four-stroke: fires cylinders / 2 times per revolution
     float idle_rpm = 850.0f;
     float redline_rpm = 6500.0f;
-    std::vector<float> gears;  ///< gear ratios, first gear first
-    float final_drive = 3.9f;
+    std::vector<float> gears;  ///< gear ratios, first gear first (the final drive suits each car's top speed)
     float clip_firing_hz = 60.0f;  ///< firing frequency the engine loops were made at
     float roughness = 0.15f;       ///< weight of the uneven-firing (cycle) harmonics
     float brightness = 1.0f;       ///< how far up the harmonics reach on load
