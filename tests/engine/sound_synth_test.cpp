@@ -138,9 +138,9 @@ TEST(EngineNote, RevsFollowTheWheelsThroughTheGearsAndTheThrottleBrightensIt) {
     }
     EXPECT_EQ(gear_seen, static_cast<int>(profile.gears.size()) - 1) << "top gear at the top speed";
     for (int i = 0; i < 100; ++i)
-        step(8.0f, 0.0f);
+        step(4.0f, 0.0f);
     EXPECT_LT(note.load, 0.01f) << "released";
-    EXPECT_LT(note.gear, gear_seen) << "slowing down shifts down";
+    EXPECT_LT(note.gear, gear_seen) << "slowing down, the box shifts down near idle";
     EXPECT_LT(note.rpm, last_rpm);
     const EngineNote before = note;
     step(20.0f, 1.0f, 0.0f);

@@ -155,7 +155,12 @@ void AudioService::play_one_shot(std::string_view name, const OneShot& how) {
             world_.log().warning("audio: no sound named \"" + std::string(name) + "\" to play");
         return;
     }
-    start_voice(std::move(found), how, false);
+    if (start_voice(std::move(found), how, false) != 0) ++one_shots_played_[std::string(name)];
+}
+
+std::uint64_t AudioService::one_shots_played(std::string_view name) const {
+    const auto it = one_shots_played_.find(name);
+    return it == one_shots_played_.end() ? 0 : it->second;
 }
 
 std::uint64_t AudioService::start_voice(std::shared_ptr<const AudioClip> clip, const OneShot& how,

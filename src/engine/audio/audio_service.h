@@ -69,6 +69,8 @@ public:
     bool update_voice(std::uint64_t id, float gain, float pitch, Vector3 position);
     /// Ends a voice (at the next mix); unknown ids are ignored.
     void stop_voice(std::uint64_t id);
+    /// Number of one-shots of the sound `name` started so far (tests and tools check what was heard).
+    std::uint64_t one_shots_played(std::string_view name) const;
     /// The voices playing now, for the graph.
     std::vector<AudioVoice>& voices() { return voices_; }
 
@@ -100,6 +102,7 @@ private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_by_path_;
     mutable std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_by_name_;
     mutable std::set<std::string, std::less<>> unknown_one_shots_;
+    std::map<std::string, std::uint64_t, std::less<>> one_shots_played_;
     Ref<MusicPlaylistManager> music_playlist_;
     std::vector<AudioVoice> voices_;
     std::uint64_t next_voice_ = 0;

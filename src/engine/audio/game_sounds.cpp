@@ -21,6 +21,8 @@ constexpr float kClutchSpeed = 2.0f;
 /// Shift up above this share of the redline, down below the lower one.
 constexpr float kShiftUp = 0.88f;
 constexpr float kShiftDown = 0.42f;
+/// Coasting, the box holds its gear longer: it shifts down only this close to idle.
+constexpr float kCoastShiftDown = 0.22f;
 /// Share of the redline top gear reaches at the car's top speed.
 constexpr float kTopGearRevs = 0.85f;
 
@@ -65,7 +67,8 @@ void step_engine_note(EngineNote& note, const EngineProfile& profile, const CarM
     if (gears > 0 && dt > 0.0f) {
         if (rpm_in(note.gear) > kShiftUp * redline && note.gear + 1 < gears)
             ++note.gear;
-        else if (rpm_in(note.gear) < kShiftDown * redline && note.gear > 0)
+        else if (rpm_in(note.gear) < (demand > 0.3f ? kShiftDown : kCoastShiftDown) * redline &&
+                 note.gear > 0)
             --note.gear;
     }
     float target = gears > 0 ? std::max(idle, rpm_in(note.gear)) : idle;

@@ -119,11 +119,11 @@ std::shared_ptr<const AudioClip> engine_loop(const EngineProfile& profile, bool 
         double frequency, amplitude, phase;
     };
     std::vector<Partial> partials;
-    const int firing_harmonics = on_load ? static_cast<int>(30 * profile.brightness) : 9;
+    const int firing_harmonics = on_load ? static_cast<int>(30 * profile.brightness) : 16;
     for (int n = 1; n <= firing_harmonics; ++n) {
         const double f = firing * n;
         if (f > 4000.0) break;
-        double amplitude = on_load ? 1.0 / std::pow(n, 0.75) : 1.0 / std::pow(n, 1.7);
+        double amplitude = on_load ? 1.0 / std::pow(n, 0.75) : 1.0 / std::pow(n, 1.25);
         if (on_load) amplitude *= 1.0 + 1.2 * std::exp(-std::pow((f - 1000.0) / 350.0, 2.0));
         partials.push_back({f, amplitude, phases.next() * std::numbers::pi});
     }
