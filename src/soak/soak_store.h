@@ -1,0 +1,65 @@
+#pragma once
+// The progress store of a soak world: the game's SQLite store, killed and reopened now and then.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/sqlite_preference_store.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+
+namespace hw {
+
+/// Told of every integer write with the value stored before it and the value written.
+using IntWriteObserver = std::function<void(std::string_view key, std::int32_t before, std::int32_t after)>;
+
+/// A preference store on an SQLite file in its own folder that can be "killed": the files are
+/// copied exactly as a process killed at this moment would leave them on disk (database and
+/// write-ahead log, the connection still open), the copy is opened as the game would open it on
+/// its next start, checked with SQLite's integrity check and compared key by key with what the
+/// game had written, and play goes on with the copy. The game sees no difference; a kill that
+/// loses or damages anything is reported. Main thread only; `log` must outlive the store.
+class SoakStore final : public PreferenceStore {
+public:
+    /// Opens a fresh store file in `folder` (created if missing; an older store file there is
+    /// removed first). `ok()` tells whether it could be opened.
+    SoakStore(std::filesystem::path folder, Log& log);
+    ~SoakStore() override;
+    SoakStore(const SoakStore&) = delete;
+    SoakStore& operator=(const SoakStore&) = delete;
+
+    /// False when the store file could not be opened; `error()` says why.
+    bool ok() const { return inner_ != nullptr; }
+    /// Why the store is not usable, or why the latest kill failed; "" when all is well.
+    const std::string& error() const { return error_; }
+
+    std::int32_t get_int(std::string_view key) const override;
+    void set_int(std::string_view key, std::int32_t value) override;
+    std::string get_string(std::string_view key) const override;
+    void set_string(std::string_view key, std::string_view value) override;
+
+    /// Calls `observer` after every integer write (the store already holds the new value).
+    void observe_ints(IntWriteObserver observer) { observer_ = std::move(observer); }
+    /// Kills the store and reopens it as described above. Returns false (with `error()` saying
+    /// what was lost or damaged) when the reopened store does not hold exactly what was written
+    /// or the file fails its integrity check; play then goes on with the store as it was.
+    bool kill_and_reopen();
+    /// Kills survived so far.
+    int kills() const { return kills_; }
+    /// The file in use now.
+    std::filesystem::path file() const;
+
+private:
+    std::filesystem::path folder_;
+    Log& log_;
+    std::unique_ptr<SqlitePreferenceStore> inner_;
+    IntWriteObserver observer_;
+    std::string error_;
+    int kills_ = 0;
+};
+
+}  // namespace hw

@@ -1,0 +1,123 @@
+// A store killed in the middle of writing keeps every write that had returned, and the file stays sound.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/prefs/sqlite_preference_store.h"
+#include "preference_store_test_support.h"
+
+namespace hw {
+namespace {
+
+using test::CapturedLog;
+using test::ScratchDir;
+
+constexpr int kRounds = 20;
+constexpr std::int32_t kKeysPerRound = 1'000'000;
+
+std::string key_of(std::int32_t n) {
+    return "k" + std::to_string(n);
+}
+
+/// Child body: writes "k<n>" = n and "counter" = n for n = first, first + 1, ... and reports each n
+/// through `report` once both writes have returned. Never returns.
+[[noreturn]] void write_forever(const std::filesystem::path& file, std::int32_t first, int report) {
+    Log quiet;
+    auto opened = SqlitePreferenceStore::open(file, quiet);
+    if (!opened.store) ::_exit(2);
+    for (std::int32_t n = first;; ++n) {
+        opened.store->set_int(key_of(n), n);
+        opened.store->set_int("counter", n);
+        if (::write(report, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
+    }
+}
+
+/// Reads whatever is in the pipe into `bytes`, waiting at most until `deadline`; false at end of file.
+bool drain(int fd, std::string& bytes, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd watch{fd, POLLIN, 0};
+        if (::poll(&watch, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) return true;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+TEST(PreferenceStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    const auto seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delay_ms(5, 60);
+
+    std::vector<std::int32_t> acknowledged;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            write_forever(file, round * kKeysPerRound, fds[1]);
+        }
+        ::close(fds[1]);
+        std::string bytes;
+        const auto kill_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(random));
+        const bool open_pipe = drain(fds[0], bytes, kill_at);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        while (drain(fds[0], bytes, std::chrono::steady_clock::now() + std::chrono::seconds(5))) {
+        }
+        ::close(fds[0]);
+        ASSERT_TRUE(open_pipe && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer stopped on its own, exit status "
+            << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+        const std::size_t count = bytes.size() / sizeof(std::int32_t);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::int32_t n = 0;
+            std::memcpy(&n, bytes.data() + i * sizeof n, sizeof n);
+            acknowledged.push_back(n);
+        }
+
+        CapturedLog log;
+        {
+            auto reopened = SqlitePreferenceStore::open(file, log.log);
+            ASSERT_TRUE(reopened.store) << reopened.error;
+            for (const std::int32_t n : acknowledged) {
+                ASSERT_EQ(reopened.store->get_int(key_of(n)), n)
+                    << "acknowledged write of " << key_of(n) << " lost";
+            }
+            if (count > 0) {
+                const std::int32_t last = acknowledged.back();
+                const std::int32_t counter = reopened.store->get_int("counter");
+                EXPECT_TRUE(counter == last || counter == last + 1)
+                    << "counter " << counter << " after " << last;
+            }
+        }
+        EXPECT_TRUE(log.lines().empty());
+        ASSERT_EQ(store_integrity_problem(file), "");
+    }
+    EXPECT_GT(acknowledged.size(), 0u) << "no write was ever acknowledged before the kill";
+}
+
+}  // namespace
+}  // namespace hw
