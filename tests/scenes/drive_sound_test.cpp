@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bundled_game.h"
+#include "support/bundled_game.h"
 #include "engine/audio/audio_graph.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/game_sounds.h"
