@@ -25,7 +25,7 @@ SoundDevice::~SoundDevice() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SoundDevice::open(int rate, std::string& error) {
+bool SoundDevice::open(int rate, std::string& error, int device_rate, int device_channels) {
     if (device_ != 0) return true;
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -35,14 +35,16 @@ bool SoundDevice::open(int rate, std::string& error) {
         subsystem_ = true;
     }
     rate_ = rate;
+    device_rate_ = device_rate;
+    device_channels_ = device_channels;
     return open_device(error);
 }
 
 bool SoundDevice::open_device(std::string& error) {
     SDL_AudioSpec wanted{};
-    wanted.freq = rate_;
+    wanted.freq = device_rate_ > 0 ? device_rate_ : rate_;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
+    wanted.channels = static_cast<Uint8>(device_channels_ > 0 ? device_channels_ : 2);
     wanted.samples = 1024;
     wanted.callback = nullptr;
     got_ = SDL_AudioSpec{};

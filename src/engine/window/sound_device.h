@@ -25,8 +25,9 @@ public:
     SoundDevice& operator=(const SoundDevice&) = delete;
 
     /// Opens the default output for frames at `rate` Hz, stereo; false with `error` when there is
-    /// no device (the game then runs silent).
-    bool open(int rate, std::string& error);
+    /// no device (the game then runs silent). `device_rate` and `device_channels` (0: the game's)
+    /// ask the device for another format, as some cards do of their own accord.
+    bool open(int rate, std::string& error, int device_rate = 0, int device_channels = 0);
     /// One line for the log when the device plays another format than the game's frames ("" when
     /// it plays them as they are): what the device asked for and that the sound is converted.
     const std::string& conversion() const { return conversion_; }
@@ -59,6 +60,8 @@ private:
     SDL_AudioSpec got_{};
     SDL_AudioStream* stream_ = nullptr;
     int rate_ = 44100;
+    int device_rate_ = 0;
+    int device_channels_ = 0;
     bool subsystem_ = false;
     bool held_ = false;
     bool was_lost_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/window/sound_device.h"
@@ -31,6 +33,76 @@ TEST(SoundDevice, QueueNeverRunsFarAheadOfTheGame) {
     closed.queue(tenth);
     EXPECT_EQ(closed.queued_seconds(), 0.0);
     EXPECT_FALSE(closed.is_open());
+}
+
+TEST(SoundDevice, ADeviceOfAnotherRateAndChannelCountGetsTheSoundConverted) {
+    testing::use_offscreen_drivers();
+    std::string error;
+    {
+        window::SoundDevice device;
+        ASSERT_TRUE(device.open(44100, error, 48000, 6)) << error;
+        EXPECT_EQ(device.device_rate(), 48000);
+        EXPECT_EQ(device.device_channels(), 6);
+        EXPECT_EQ(
+            device.conversion(),
+            "window: the sound device plays 48000 Hz, 6 channels, 16-bit: the game's sound is converted");
+        const std::vector<std::int16_t> tenth(4410 * 2, 1000);
+        EXPECT_EQ(device.queue(tenth), "");
+        EXPECT_NEAR(device.queued_seconds(), 0.1 + 0.04, 0.04)
+            << "a tenth of a second (and the lead) in the device's format, less what the card took";
+    }
+    window::SoundDevice plain;
+    ASSERT_TRUE(plain.open(44100, error)) << error;
+    EXPECT_EQ(plain.conversion(), "") << "the game's own format plays as it is";
+}
+
+TEST(SoundDevice, ALostDeviceIsClosedWithOneLineAndTheGamePlaysOnSilent) {
+    testing::use_offscreen_drivers();
+    window::SoundDevice device;
+    std::string error;
+    ASSERT_TRUE(device.open(44100, error)) << error;
+    const std::vector<std::int16_t> frame(735 * 2, 1000);
+    EXPECT_EQ(device.queue(frame), "");
+    EXPECT_EQ(device.device_removed(device.id() + 7), "") << "another device went";
+    EXPECT_TRUE(device.is_open());
+    const std::string lost = device.device_removed(device.id());
+    EXPECT_EQ(
+        lost,
+        "window: the sound device was lost (it was removed), the game plays on silent until one comes back");
+    EXPECT_FALSE(device.is_open());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(device.queue(frame), "") << "silent, no more lines";
+    EXPECT_EQ(device.queued_seconds(), 0.0);
+}
+
+TEST(SoundDevice, AHeldDeviceQueuesNothingAndPlaysOnWhenLetGo) {
+    testing::use_offscreen_drivers();
+    window::SoundDevice device;
+    std::string error;
+    ASSERT_TRUE(device.open(44100, error)) << error;
+    device.set_held(true);
+    const std::vector<std::int16_t> frame(735 * 2, 1000);
+    device.queue(frame);
+    EXPECT_EQ(device.queued_seconds(), 0.0);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.id()), SDL_AUDIO_PAUSED);
+    device.set_held(false);
+    device.queue(frame);
+    EXPECT_GT(device.queued_seconds(), 0.0);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(device.id()), SDL_AUDIO_PLAYING);
+}
+
+TEST(SoundDevice, NoDeviceIsAnErrorTheWindowTurnsIntoSilentPlay) {
+    testing::use_offscreen_drivers();
+    const char* kept = std::getenv("SDL_AUDIODRIVER");
+    const std::string before = kept ? kept : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+    window::SoundDevice device;
+    std::string error;
+    EXPECT_FALSE(device.open(44100, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(device.is_open());
+    EXPECT_EQ(device.queue(std::vector<std::int16_t>(100, 1)), "");
+    setenv("SDL_AUDIODRIVER", before.c_str(), 1);
 }
 
 }  // namespace
