@@ -258,10 +258,12 @@ std::filesystem::path WindowView::save_screenshot(std::string& error) {
 }
 
 void WindowView::hold_sound_while_hidden(std::uint8_t window_event) {
+    // A recording is a film made as fast as it goes: its sound never holds.
+    if (recording_) return;
     bool held = sound_held_;
     if (window_event == SDL_WINDOWEVENT_HIDDEN || window_event == SDL_WINDOWEVENT_MINIMIZED) held = true;
     if (window_event == SDL_WINDOWEVENT_SHOWN || window_event == SDL_WINDOWEVENT_RESTORED ||
-        window_event == SDL_WINDOWEVENT_EXPOSED)
+        window_event == SDL_WINDOWEVENT_EXPOSED || window_event == SDL_WINDOWEVENT_MAXIMIZED)
         held = false;
     set_sound_held(held);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/window/sound_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/game_object.h"
 #include "window_fixture.h"
 
 namespace hw {
@@ -103,6 +105,41 @@ TEST(SoundDevice, NoDeviceIsAnErrorTheWindowTurnsIntoSilentPlay) {
     EXPECT_FALSE(device.is_open());
     EXPECT_EQ(device.queue(std::vector<std::int16_t>(100, 1)), "");
     setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+using SoundWindow = testing::WindowTest;
+
+TEST_F(SoundWindow, AHiddenWindowHoldsAllSoundAndItGoesOnWhenShown) {
+    GameObject& speaker = t.world.create_object("Speaker");
+    AudioSource& music = speaker.add_component<AudioSource>();
+    music.set_clip(std::make_shared<AudioClip>(AudioClip{"track", 10.0f}));
+    music.set_bus(AudioBus::kMusic);
+    music.play();
+    frame();
+    const float at = music.time();
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    push(hidden);
+    frame();
+    EXPECT_TRUE(view->sound_held());
+    EXPECT_TRUE(t.world.service<Audio>()->held());
+    frame();
+    frame();
+    EXPECT_FLOAT_EQ(music.time(), at) << "held from the frame that saw it hidden";
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_RESTORED;
+    push(shown);
+    frame();
+    EXPECT_FALSE(view->sound_held());
+    frame();
+    EXPECT_NEAR(music.time(), at + 2.0f / 60.0f, 1e-4f) << "it goes on where it stopped";
 }
 
 }  // namespace
