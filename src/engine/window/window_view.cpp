@@ -114,6 +114,7 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
     event_options.mouse_is_finger = settings.touch;
     view->events_ = std::make_unique<EventMapper>(*input, world.service<UiService>(), event_options);
     view->events_->set_window_size(view->window_->size());
+    view->sync_screen();
     if (settings.overlays) {
         std::string overlay_error;
         if (!view->parts_->overlay.init(view->window_->sdl_window(), view->window_->gl_context(),
@@ -142,8 +143,13 @@ WindowView::~WindowView() {
     renderer_.reset();
 }
 
-void WindowView::run_frame(float real_dt) {
+bool WindowView::run_frame(float real_dt) {
+    if (held()) {
+        pump_events();
+        return false;
+    }
     world_.step(real_dt);
+    return true;
 }
 
 void WindowView::scene_loaded() {
@@ -152,6 +158,15 @@ void WindowView::scene_loaded() {
     if (!changed.empty()) world_.log().info(changed);
     const std::string pad = parts_->drive_pad.scene_loaded(world_);
     if (!pad.empty()) world_.log().info(pad);
+}
+
+void WindowView::sync_screen() {
+    int width = 0, height = 0;
+    window_->drawable_size(width, height);
+    const Vector2 pixels{static_cast<float>(width), static_cast<float>(height)};
+    if (UiService* ui = world_.service<UiService>()) ui->set_screen_size(pixels);
+    if (auto* input = dynamic_cast<InputService*>(world_.service<Input>())) input->set_screen_size(pixels);
+    events_->set_screen_size(pixels);
 }
 
 void WindowView::draw_world(int width, int height) {
@@ -164,6 +179,7 @@ void WindowView::present() {
     if (closed_) return;
     sync_pointer_lock();
     events_->set_window_size(window_->size());
+    sync_screen();
     if (config_.touch) events_->set_hold_zones(parts_->drive_pad.update(world_));
     int width = 0, height = 0;
     window_->drawable_size(width, height);
@@ -257,18 +273,12 @@ std::filesystem::path WindowView::save_screenshot(std::string& error) {
     return path;
 }
 
-void WindowView::hold_sound_while_hidden(std::uint8_t window_event) {
-    // A recording is a film made as fast as it goes: its sound never holds.
-    if (recording_) return;
-    bool held = sound_held_;
-    if (window_event == SDL_WINDOWEVENT_HIDDEN || window_event == SDL_WINDOWEVENT_MINIMIZED) held = true;
-    if (window_event == SDL_WINDOWEVENT_SHOWN || window_event == SDL_WINDOWEVENT_RESTORED ||
-        window_event == SDL_WINDOWEVENT_EXPOSED || window_event == SDL_WINDOWEVENT_MAXIMIZED)
-        held = false;
-    set_sound_held(held);
+void WindowView::set_host_held(bool held) {
+    host_held_ = held;
+    hold_sound(this->held());
 }
 
-void WindowView::set_sound_held(bool held) {
+void WindowView::hold_sound(bool held) {
     if (held == sound_held_) return;
     sound_held_ = held;
     parts_->sound.set_held(held);
@@ -299,7 +309,14 @@ void WindowView::pump_events() {
             if (!lost.empty()) world_.log().warning(lost);
             continue;
         }
-        if (event.type == SDL_WINDOWEVENT) hold_sound_while_hidden(event.window.event);
+        if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
+            if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
+                what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_EXPOSED)
+                minimised_ = false;
+            hold_sound(held());
+        }
         if (parts_->overlay.process_event(event)) continue;
         switch (events_->handle(event)) {
             case WindowCommand::kQuit:
