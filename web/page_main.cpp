@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "browser_log.h"
+#include "engine/core/log_sinks.h"
 #include "engine/install_services.h"
 #include "engine/prefs/open_preference_store.h"
 #include "engine/scene/content_files.h"
@@ -44,13 +47,27 @@ EM_JS(void, hw_page_ready, (), {
 // Hands the page the JSON text of the game's state (Module.hwState).
 EM_JS(void, hw_give_state, (const char* json), { Module.hwState = UTF8ToString(json); });
 
+// One line of the game's log on the browser console's method of its level (info, warn, error).
+EM_JS(void, hw_console_line, (const char* method, const char* text), {
+    const line = UTF8ToString(text);
+    const name = UTF8ToString(method);
+    (console[name] || console.log).call(console, line);
+});
+
+// Tells the player in the page (the progress store's trouble); the page shows the line until tapped.
+EM_JS(void, hw_tell_player, (const char* text), {
+    if (Module.hwNotice) Module.hwNotice(UTF8ToString(text));
+});
+
 /// The game's log on the browser's console (the page test reads scene changes from it).
-class ConsoleLogSink final : public hw::LogSink {
-public:
-    void write(hw::LogLevel, std::string_view text) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-};
+void console_line(std::string_view method, std::string_view text) {
+    hw_console_line(std::string(method).c_str(), std::string(text).c_str());
+}
+
+/// Warnings and errors of the progress store, for the player to read in the page.
+void tell_player(std::string_view text) {
+    hw_tell_player(std::string(text).c_str());
+}
 
 /// When the progress files last changed: size and time of the store and its journal.
 std::string progress_stamp() {
@@ -179,11 +196,15 @@ int main(int argc, char** argv) {
     hw::QualityLevels& quality = settings.settings.quality;
     if (quality.browser_default_level >= 0) quality.default_level = quality.browser_default_level;
     auto* game = new PageGame();
+    // The store's own lines (a damaged store kept aside, writes that fail) reach the player too.
+    auto told = std::make_shared<hw::CaptureLogSink>();
+    game->boot_log.add_sink(std::make_shared<hw::web::BrowserLogSink>(console_line, tell_player));
+    game->boot_log.add_sink(told);
     auto store =
         hw::open_preference_store(std::filesystem::path(kProgressDir) / "progress.db", game->boot_log);
     game->world = std::make_unique<hw::World>(settings.settings.time, std::move(store));
     hw::World& world = *game->world;
-    world.log().add_sink(std::make_shared<ConsoleLogSink>());
+    world.log().add_sink(std::make_shared<hw::web::BrowserLogSink>(console_line));
     world.set_build_list(settings.settings.build_list);
     hw::install_services(world, settings.settings);
     hw::register_game_scripts(world.scripts());
@@ -206,12 +227,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "window: %dx%d on %s%s\n", width, height, game->view->describe().c_str(),
-                 touch ? ", touch controls" : "");
+    std::printf("window: %dx%d on %s%s\n", width, height, game->view->describe().c_str(),
+                touch ? ", touch controls" : "");
     the_game = game;
     world.load_scene(0);
     world.step(0.0f);
-    game->synced_stamp = progress_stamp();
+    // A store started afresh (the damaged one kept aside) reaches IndexedDB within a second, not at
+    // the first write.
+    game->synced_stamp = told->count(hw::LogLevel::kError) > 0 ? std::string() : progress_stamp();
+    game->boot_log.clear_sinks();
+    game->boot_log.add_sink(std::make_shared<hw::web::BrowserLogSink>(console_line, tell_player));
     game->last_frame_ms = emscripten_get_now();
     emscripten_set_main_loop_arg(run_frame, game, 0, false);
     return 0;

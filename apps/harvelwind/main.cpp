@@ -85,9 +85,11 @@ CLI::Validator seed_number() {
 }
 
 /// Declares the window options of `harvelwind play` on `play_command`, filling `window`.
-void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window) {
+void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window, bool& window_if_display) {
     play_command.add_flag("--window", window.window,
                           "play in a window (by hand, or watch --playthrough/--input); see docs/window.md");
+    play_command.add_flag("--window-if-display", window_if_display,
+                          "--window when there is a display, else play headless and say so (scripts/play)");
     play_command
         .add_option_function<std::string>(
             "--size",
@@ -111,7 +113,8 @@ void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window) {
 }
 
 /// Declares the options of `harvelwind play` on `play_command`, filling `options`.
-void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uint64_t& seed) {
+void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uint64_t& seed,
+                      bool& window_if_display) {
     play_command.add_option("--prefs", options.prefs_path,
                             "progress store file (default: the user's data directory)");
     play_command.add_flag("--fresh", options.fresh,
@@ -133,8 +136,8 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
         ->check(CLI::ExistingFile);
     play_command
         .add_option("--seconds", options.seconds,
-                    "with --input: seconds played after the timeline ends; with --window: seconds to play; "
-                    "0 to 3600 (default 6)")
+                    "with --input: seconds played after the timeline ends (default 6); else the session "
+                    "ends after this many seconds of play (the route, the console or the window); 0 to 3600")
         ->check(number_in(0.0, 3600.0, "seconds"));
     play_command
         .add_option("--playthrough", options.playthrough,
@@ -148,7 +151,7 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
     play_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
     play_command.add_option("--content", options.content_dir, "the bundled content folder")
         ->check(CLI::ExistingDirectory);
-    add_window_options(play_command, options.window);
+    add_window_options(play_command, options.window, window_if_display);
 }
 
 /// Declares the options of `harvelwind soak` on `soak_command`, filling `options`.
@@ -174,6 +177,16 @@ void add_soak_options(CLI::App& soak_command, hw::SoakOptions& options, std::str
         "--no-shrink", [&options](std::int64_t) { options.shrink = false; }, "do not shrink failing scripts");
     soak_command.add_flag(
         "--quiet", [&options](std::int64_t) { options.progress = false; }, "no progress lines");
+    soak_command
+        .add_option_function<std::string>(
+            "--plant",
+            [&options](const std::string& name) {
+                const std::optional<hw::SoakFault> fault = hw::parse_soak_fault(name);
+                if (!fault) throw CLI::ValidationError("--plant", "expected double-payment or repeat-reward");
+                options.plant = *fault;
+            },
+            "plant a money fault in every store to see the soak catch it: double-payment or repeat-reward")
+        ->type_name("FAULT");
     soak_command.add_option("--replay", options.replay_file, "replay a failing script the soak wrote")
         ->check(CLI::ExistingFile);
     soak_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
@@ -189,9 +202,10 @@ int main(int argc, char** argv) {
     hw::PlayOptions options;
     options.content_dir = HARVELWIND_CONTENT_DIR;
     std::uint64_t seed = 0;
+    bool window_if_display = false;
     CLI::App* play_command = app.add_subcommand(
         "play", "play the game headless, or in a window with --window (the default command)");
-    add_play_options(*play_command, options, seed);
+    add_play_options(*play_command, options, seed, window_if_display);
 
     SceneOptions scene_options;
     CLI::App* check_command = app.add_subcommand(
@@ -268,6 +282,16 @@ int main(int argc, char** argv) {
     }
     if (play_command->count("--seed") > 0) options.seed = seed;
     if (play_command->count("--seconds") > 0) options.window.seconds = options.seconds;
+    if (window_if_display && !options.window.window) {
+        if (const std::string why = hw::no_window_reason(); why.empty())
+            options.window.window = true;
+        else
+            std::cerr << "play: " << why << ", playing headless"
+                      << (why.starts_with("no display")
+                              ? "; with a display the game opens in a window (--screenshot FILE and --record "
+                                "DIR draw without one)\n"
+                              : "\n");
+    }
     if (!options.window.wanted()) {
         for (const char* window_only : {"--size", "--fullscreen", "--touch", "--gles"})
             if (play_command->count(window_only) > 0)
