@@ -100,9 +100,24 @@ struct Collector {
     Log& log;
     SceneItems& out;
 
-    void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound) {
+    void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound,
+                  const MeshData* data = nullptr) {
         const glm::vec4 c = model * glm::vec4(mesh.centre.x, mesh.centre.y, mesh.centre.z, 1.0f);
-        out.items.push_back(SceneItem{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound});
+        out.items.push_back(
+            SceneItem{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound, data && lies_flat(*data, model)});
+    }
+
+    /// True when the mesh's box, placed by `model`, is under 0.25 m tall and over 2 m across.
+    static bool lies_flat(const MeshData& data, const glm::mat4& model) {
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec4 p = model * glm::vec4((corner & 1) ? data.bounds_max.x : data.bounds_min.x,
+                                                  (corner & 2) ? data.bounds_max.y : data.bounds_min.y,
+                                                  (corner & 4) ? data.bounds_max.z : data.bounds_min.z, 1.0f);
+            lo = glm::min(lo, glm::vec3(p));
+            hi = glm::max(hi, glm::vec3(p));
+        }
+        return hi.y - lo.y < 0.25f && std::max(hi.x - lo.x, hi.z - lo.z) > 2.0f;
     }
 
     static float max_scale(const glm::mat4& m) {
@@ -116,7 +131,7 @@ struct Collector {
         const glm::mat4 model = placement_matrix(object);
         if (!finite(model) || mesh.parts.empty()) return;
         const int item = static_cast<int>(out.items.size());
-        add_item(mesh, model, max_scale(model));
+        add_item(mesh, model, max_scale(model), &data);
         const VehicleController* car = nullptr;
         bool car_looked_up = false;
         for (const GpuPart& part : mesh.parts) {
@@ -333,8 +348,10 @@ void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const Spri
         collector.walk(*root);
 }
 
-void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye,
-                     bool shadow_casters_only, DrawList& out) {
+void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye, const CullRules& rules,
+                     DrawList& out) {
+    const bool shadow_casters_only = rules.shadow_casters_only;
+    const glm::vec3 lod_eye(rules.lod_eye.x, rules.lod_eye.y, rules.lod_eye.z);
     out.clear();
     glm::vec4 planes[6];
     for (int i = 0; i < 3; ++i) {
@@ -352,6 +369,10 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
         const SceneItem& item = scene.items[i];
         const glm::vec3 c(item.centre.x, item.centre.y, item.centre.z);
         bool inside = std::isfinite(item.radius);
+        if (shadow_casters_only && (item.flat || item.radius < rules.min_caster_radius)) inside = false;
+        if (inside && rules.min_view_size > 0.0f &&
+            item.radius < glm::distance(c, lod_eye) * rules.min_view_size)
+            inside = false;
         for (const glm::vec4& p : planes)
             if (inside && glm::dot(glm::vec3(p), c) + p.w < -item.radius) inside = false;
         visible[i] = inside ? 1 : 0;

@@ -46,6 +46,9 @@ struct PartInstance {
 struct SceneItem {
     Vector3 centre;
     float radius = 0.0f;
+    /// A flat piece lying level (ground, road, painted line): it would shadow only itself, so it
+    /// casts no shadow.
+    bool flat = false;
 };
 
 /// Everything drawable in the world this frame, in hierarchy order.
@@ -122,10 +125,21 @@ FillFractions collect_slider_fills(World& world);
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
                    WheelSpin& spin, const FillFractions& fills, ViewWarnings& warnings, SceneItems& out);
 
-/// Culls `scene` against `view_proj` (whose far plane is the draw distance) and sorts what is
-/// left into `out`. `eye` orders the transparent parts; `shadow_casters_only` keeps only the
-/// opaque lit parts (the sun's view).
-void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye,
-                     bool shadow_casters_only, DrawList& out);
+/// What a view leaves out besides what lies outside its frustum.
+struct CullRules {
+    /// Level of detail: objects whose bounding radius over their distance from `lod_eye` is below
+    /// this are left out (0: none).
+    float min_view_size = 0.0f;
+    Vector3 lod_eye;
+    /// The sun's view: only opaque lit parts, no flat pieces, none with a radius under
+    /// `min_caster_radius` metres.
+    bool shadow_casters_only = false;
+    float min_caster_radius = 0.0f;
+};
+
+/// Culls `scene` against `view_proj` (whose far plane is the draw distance) and `rules`, and sorts
+/// what is left into `out`. `eye` orders the transparent parts.
+void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye, const CullRules& rules,
+                     DrawList& out);
 
 }  // namespace hw::view

@@ -65,7 +65,9 @@ void RenderTarget::present(GLuint destination, int dest_width, int dest_height) 
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dest_width, dest_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool whole_multiple = dest_width % width_ == 0 && dest_height % height_ == 0;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, dest_width, dest_height, GL_COLOR_BUFFER_BIT,
+                      whole_multiple ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
 }
 

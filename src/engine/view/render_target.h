@@ -21,8 +21,7 @@ public:
     /// Binds the target for drawing.
     void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
     /// Copies the picture onto framebuffer `destination` of dest_width x dest_height (resolving
-    /// the samples first; a smaller picture is stretched with nearest filtering, the cheap
-    /// upscale of the low quality levels).
+    /// the samples first; a smaller picture is stretched with linear filtering).
     void present(GLuint destination, int dest_width, int dest_height);
     int width() const { return width_; }
     int height() const { return height_; }

@@ -12,6 +12,7 @@
 #include "engine/view/draw_list.h"
 #include "engine/view/gpu_meshes.h"
 #include "engine/view/mesh_library.h"
+#include "engine/view/quality_ladder.h"
 #include "engine/view/quality_profile.h"
 #include "engine/view/render_target.h"
 #include "engine/view/shader_program.h"
@@ -95,6 +96,13 @@ struct SceneRenderer::State {
     GLuint picture_framebuffer = 0;
     int picture_width = 0, picture_height = 0;
     int applied_msaa = 0;
+    /// The adaptive ladder below the level in force, remade when the level or the scale cap changes.
+    std::vector<QualityProfile> ladder;
+    FrameGovernor governor;
+    int ladder_level = -1;
+    float ladder_cap = -1.0f;
+    int ladder_msaa = -1;
+    float scale_cap = 1.0f;
     /// The framebuffer (and size) whose depth buffer was last looked up, and the answer: asking the
     /// context stalls until the GPU has caught up (a round trip to the GPU process in a browser),
     /// so it is asked once per framebuffer and size, not every frame.
@@ -170,7 +178,23 @@ struct SceneRenderer::State {
             seen_level = level;
         }
         p.msaa_samples = applied_msaa;
-        return p;
+        if (level != ladder_level || scale_cap != ladder_cap || applied_msaa != ladder_msaa) {
+            ladder = quality_ladder(p, scale_cap);
+            governor = FrameGovernor(static_cast<int>(ladder.size()), quality ? quality->target_fps() : 60);
+            ladder_level = level;
+            ladder_cap = scale_cap;
+            ladder_msaa = applied_msaa;
+        }
+        if (quality != nullptr && !quality->adaptive()) {
+            if (governor.rung() != 0) governor.reset(static_cast<int>(ladder.size()));
+            return ladder.front();
+        }
+        return ladder[static_cast<std::size_t>(governor.rung())];
+    }
+
+    bool adaptive() const {
+        const auto* quality = world.service<QualitySettings>();
+        return quality == nullptr || quality->adaptive();
     }
 
     Color sky() const {
@@ -210,6 +234,9 @@ struct SceneRenderer::State {
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
         const auto destination = static_cast<GLuint>(bound);
         const QualityProfile quality = profile();
+        stats.render_scale = quality.resolution_scale;
+        stats.shadow_size = quality.shadow_size;
+        stats.quality_rung = governor.rung();
 
         const auto build_start = Clock::now();
         const FillFractions fills = collect_slider_fills(world);
@@ -261,7 +288,10 @@ struct SceneRenderer::State {
 
     void draw_camera(const CameraView& view, const QualityProfile& quality, Color sky_color, bool first) {
         auto build_start = Clock::now();
-        build_draw_list(items, view.view_proj, view.eye, false, list);
+        CullRules rules;
+        rules.min_view_size = quality.min_view_size;
+        rules.lod_eye = view.eye;
+        build_draw_list(items, view.view_proj, view.eye, rules, list);
         stats.culled += list.culled;
         stats.instances += list.instances;
         stats.triangles += static_cast<int>(list.triangles);
@@ -271,7 +301,10 @@ struct SceneRenderer::State {
             const float radius = quality.shadow_distance * 0.5f;
             const Vector3 centre = view.eye + view.forward * radius;
             light = shadow.light_matrix(centre, radius, kTowardSun);
-            build_draw_list(items, light, centre, true, shadow_list);
+            CullRules casters = rules;
+            casters.shadow_casters_only = true;
+            casters.min_caster_radius = quality.min_caster_radius;
+            build_draw_list(items, light, centre, casters, shadow_list);
         }
         if (first) {
             bare_list = list;
@@ -464,6 +497,17 @@ void SceneRenderer::redraw_scene() {
 
 const RenderStats& SceneRenderer::stats() const {
     return state_->stats;
+}
+
+void SceneRenderer::note_frame_time(double frame_ms) {
+    State& s = *state_;
+    if (s.ladder.empty() || !s.adaptive()) return;
+    s.governor.note_frame(frame_ms);
+}
+
+void SceneRenderer::set_pixel_ratio(float ratio) {
+    if (!std::isfinite(ratio) || ratio <= 1.0f) ratio = 1.0f;
+    state_->scale_cap = std::max(kMinRenderScale, 1.0f / ratio);
 }
 
 }  // namespace hw::view

@@ -164,6 +164,13 @@ void WindowView::present() {
     if (config_.touch) events_->set_hold_zones(parts_->drive_pad.update(world_));
     int width = 0, height = 0;
     window_->drawable_size(width, height);
+    const Vector2 points = window_->size();
+    if (points.x >= 1.0f) renderer_->set_pixel_ratio(static_cast<float>(width) / points.x);
+    const auto frame_start = std::chrono::steady_clock::now();
+    if (last_present_.time_since_epoch().count() != 0 && !recording_)
+        renderer_->note_frame_time(
+            std::chrono::duration<double, std::milli>(frame_start - last_present_).count());
+    last_present_ = frame_start;
     draw_world(width, height);
 
     std::vector<std::int16_t> sound;
@@ -223,6 +230,13 @@ bool WindowView::save_frame(const std::filesystem::path& path, std::string& erro
     }
     int width = 0, height = 0;
     window_->drawable_size(width, height);
+    const Vector2 points = window_->size();
+    if (points.x >= 1.0f) renderer_->set_pixel_ratio(static_cast<float>(width) / points.x);
+    const auto frame_start = std::chrono::steady_clock::now();
+    if (last_present_.time_since_epoch().count() != 0 && !recording_)
+        renderer_->note_frame_time(
+            std::chrono::duration<double, std::milli>(frame_start - last_present_).count());
+    last_present_ = frame_start;
     draw_world(width, height);
     const std::vector<std::uint8_t> pixels = view::read_framebuffer(width, height);
     if (path.has_parent_path()) {
