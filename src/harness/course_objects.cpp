@@ -1,0 +1,98 @@
+// The mission triggers of a scene as the player meets them.
+
+#include "harness/course_objects.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "platform/script.h"
+
+namespace hw {
+
+namespace {
+
+void collect(GameObject& object, std::vector<GameObject*>& out) {
+    if (!object.active_in_hierarchy() || object.removal_pending()) return;
+    if (course_role(object) != CourseRole::kNone) out.push_back(&object);
+    for (GameObject* child : object.children())
+        if (child) collect(*child, out);
+}
+
+/// True when `object` or anything below it (active or not) has a trigger of `role`.
+bool holds_role(const GameObject& object, CourseRole role) {
+    if (course_role(object) == role) return true;
+    for (const GameObject* child : object.children())
+        if (child && holds_role(*child, role)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool has_script(const GameObject& object, std::string_view name) {
+    for (const Script* script : object.get_components<Script>())
+        if (script->script_type().name == name) return true;
+    return false;
+}
+
+CourseRole course_role(const GameObject& object) {
+    for (const Script* script : object.get_components<Script>()) {
+        const std::string_view name = script->script_type().name;
+        if (name == "checpointstart") return CourseRole::kStart;
+        if (name == "checpoint") return CourseRole::kCheckpoint;
+        if (name == "finishing" || name == "finishingparking") return CourseRole::kFinish;
+    }
+    return CourseRole::kNone;
+}
+
+std::vector<GameObject*> active_course(World& world) {
+    std::vector<GameObject*> course;
+    for (GameObject* root : world.scene_roots())
+        if (root) collect(*root, course);
+    return course;
+}
+
+GameObject* nearest_course_object(World& world, Vector3 from) {
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (GameObject* object : active_course(world)) {
+        const float distance = ground_distance(from, object->position());
+        if (distance < best) {
+            best = distance;
+            nearest = object;
+        }
+    }
+    return nearest;
+}
+
+std::string course_stage_path(const GameObject& trigger) {
+    for (const GameObject* above = trigger.parent(); above; above = above->parent())
+        if (holds_role(*above, CourseRole::kStart) && holds_role(*above, CourseRole::kFinish))
+            return above->path();
+    return trigger.parent() ? trigger.parent()->path() : std::string();
+}
+
+float ground_distance(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float compass_bearing(Vector3 from, Vector3 to) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dz = static_cast<double>(to.z) - from.z;
+    if (dx == 0.0 && dz == 0.0) return 0.0f;
+    double degrees = std::atan2(dx, dz) * 180.0 / std::numbers::pi;
+    if (degrees < 0.0) degrees += 360.0;
+    if (degrees >= 360.0) degrees -= 360.0;
+    return static_cast<float>(degrees);
+}
+
+std::string_view compass_point(float bearing) {
+    static constexpr std::string_view kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    if (!std::isfinite(bearing)) return "?";
+    const int index = static_cast<int>(std::floor((bearing + 22.5f) / 45.0f)) % 8;
+    return kPoints[index < 0 ? index + 8 : index];
+}
+
+}  // namespace hw
