@@ -3,7 +3,8 @@
 // walk into draw lists and the GL submission are timed apart; the submission is compared with a
 // bare redraw of the same triangles, one instanced call per mesh part in the same program, in the
 // same run (counter `ratio`: renderer time over bare time; goal at most 1.3).
-// HARVELWIND_BENCH_PNG=<file> saves the view once as a PNG.
+// HARVELWIND_BENCH_PNG=<file> saves the view once as a PNG at the default level; a name holding
+// "%d" saves one per quality level, without adaptation (level number in place of %d).
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -102,11 +103,25 @@ struct BusyView {
             return;
         }
         if (const char* path = std::getenv("HARVELWIND_BENCH_PNG")) {
-            frame();
-            std::string png_error;
-            if (!hw::view::write_png(path, kWidth, kHeight, hw::view::read_framebuffer(kWidth, kHeight),
-                                     png_error))
-                std::fprintf(stderr, "%s\n", png_error.c_str());
+            const std::string pattern = path;
+            const bool per_level = pattern.find("%d") != std::string::npos;
+            auto* quality = world->service<hw::QualitySettings>();
+            const int levels = per_level ? quality->level_count() : 1;
+            if (per_level) quality->set_adaptive(false);
+            for (int level = 0; level < levels; ++level) {
+                std::string file = pattern;
+                if (per_level) {
+                    set_level(level);
+                    file.replace(file.find("%d"), 2, std::to_string(level));
+                }
+                frame();
+                std::string png_error;
+                if (!hw::view::write_png(file, kWidth, kHeight, hw::view::read_framebuffer(kWidth, kHeight),
+                                         png_error))
+                    std::fprintf(stderr, "%s\n", png_error.c_str());
+            }
+            set_level(default_level);
+            quality->set_adaptive(true);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "platform/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -19,21 +20,52 @@ struct MeshRendererSettings final : ComponentSettings {
     bool enabled = true;
     std::string mesh;
     std::vector<std::shared_ptr<Material>> materials;
+    bool cast_shadows = true;
 
     void load(const MeshRenderer& r) {
         enabled = r.enabled();
         mesh = r.mesh();
         materials = r.shared_materials();
+        cast_shadows = r.cast_shadows();
     }
     void apply(MeshRenderer& r) const {
         r.set_enabled(enabled);
         r.set_mesh(mesh);
         r.set_shared_materials(materials);
+        r.set_cast_shadows(cast_shadows);
     }
     void visit(FieldVisitor& v) override {
         dispatch_field(v, "enabled", enabled);
         dispatch_field(v, "mesh", mesh);
         dispatch_field(v, "materials", materials);
+        dispatch_field(v, "cast_shadows", cast_shadows);
+    }
+};
+
+struct LightSettings final : ComponentSettings {
+    bool enabled = true;
+    Color color = Color::kWhite;
+    float intensity = 1.0f;
+
+    void load(const Light& l) {
+        enabled = l.enabled();
+        color = l.color();
+        intensity = l.intensity();
+    }
+    void apply(Light& l) const {
+        l.set_enabled(enabled);
+        l.set_color(color);
+        l.set_intensity(intensity);
+    }
+    void visit(FieldVisitor& v) override {
+        dispatch_field(v, "enabled", enabled);
+        dispatch_field(v, "color", color);
+        dispatch_field(v, "intensity", intensity);
+    }
+    SettingProblems check() const override {
+        SettingProblems problems;
+        if (!(intensity >= 0.0f) || intensity > 1e6f) problems.emplace_back("intensity", "must be 0 or more");
+        return problems;
     }
 };
 
@@ -187,6 +219,7 @@ void add_view_kinds(std::vector<ComponentKind>& kinds) {
     kinds.push_back(make_kind<MeshRenderer, MeshRendererSettings>("MeshRenderer"));
     kinds.push_back(make_kind<SpriteRenderer, SpriteRendererSettings>("SpriteRenderer"));
     kinds.push_back(make_kind<Camera, CameraSettings>("Camera"));
+    kinds.push_back(make_kind<Light, LightSettings>("Light"));
     kinds.push_back(make_kind<AudioSource, AudioSourceSettings>("AudioSource", true));
     kinds.push_back(make_kind<Animation, AnimationSettings>("Animation"));
 }

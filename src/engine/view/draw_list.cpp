@@ -132,6 +132,7 @@ struct Collector {
         if (!finite(model) || mesh.parts.empty()) return;
         const int item = static_cast<int>(out.items.size());
         add_item(mesh, model, max_scale(model), &data);
+        out.items.back().casts = renderer.cast_shadows();
         const VehicleController* car = nullptr;
         bool car_looked_up = false;
         for (const GpuPart& part : mesh.parts) {
@@ -369,7 +370,8 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
         const SceneItem& item = scene.items[i];
         const glm::vec3 c(item.centre.x, item.centre.y, item.centre.z);
         bool inside = std::isfinite(item.radius);
-        if (shadow_casters_only && (item.flat || item.radius < rules.min_caster_radius)) inside = false;
+        if (shadow_casters_only && (item.flat || !item.casts || item.radius < rules.min_caster_radius))
+            inside = false;
         if (inside && rules.min_view_size > 0.0f &&
             item.radius < glm::distance(c, lod_eye) * rules.min_view_size)
             inside = false;

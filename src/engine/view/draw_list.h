@@ -49,6 +49,8 @@ struct SceneItem {
     /// A flat piece lying level (ground, road, painted line): it would shadow only itself, so it
     /// casts no shadow.
     bool flat = false;
+    /// False for a renderer set to cast no shadow.
+    bool casts = true;
 };
 
 /// Everything drawable in the world this frame, in hierarchy order.

@@ -37,13 +37,13 @@ std::vector<QualityProfile> quality_ladder(const QualityProfile& ceiling, float 
         [](QualityProfile& p) { p.shadow_taps = std::min(p.shadow_taps, 1); },
         [](QualityProfile& p) {
             p.shadow_size = std::min(p.shadow_size, 1024);
-            p.shadow_distance = std::min(p.shadow_distance, 60.0f);
+            p.shadow_distance = std::min(p.shadow_distance, 40.0f);
             p.min_caster_radius = std::max(p.min_caster_radius, 0.3f);
         },
         [&](QualityProfile& p) { p.resolution_scale = capped(std::min(p.resolution_scale, 0.85f)); },
         [](QualityProfile& p) {
             p.shadow_size = std::min(p.shadow_size, 512);
-            p.shadow_distance = std::min(p.shadow_distance, 45.0f);
+            p.shadow_distance = std::min(p.shadow_distance, 30.0f);
             p.min_caster_radius = std::max(p.min_caster_radius, 0.6f);
         },
         [&](QualityProfile& p) { p.resolution_scale = capped(std::min(p.resolution_scale, 0.7f)); },

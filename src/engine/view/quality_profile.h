@@ -8,7 +8,7 @@ struct QualityProfile {
     float resolution_scale = 1.0f;  ///< 3D view drawn at this share of the window's pixels, then scaled up
     int msaa_samples = 0;           ///< multisampling of the 3D view (0: none)
     int shadow_size = 0;            ///< shadow map side in texels (0: no shadows)
-    int shadow_taps = 0;            ///< shadow filter taps (1: the map's own 2 x 2 filter, 4: softer)
+    int shadow_taps = 0;            ///< shadow filter taps (1: the map's own 2 x 2 filter, 4: four of those, soft edges)
     float shadow_distance = 0.0f;   ///< metres from the camera that receive shadows
     float draw_distance = 1000.0f;  ///< metres; nothing farther is drawn, fog fades toward it
     /// Level of detail: an object whose bounding radius over its distance from the eye is below
@@ -24,8 +24,8 @@ inline QualityProfile quality_profile(int level, int level_count) {
     static constexpr QualityProfile kProfiles[4] = {
         {0.5f, 0, 0, 0, 0.0f, 180.0f, 0.018f, 0.0f},
         {1.0f, 0, 0, 0, 0.0f, 300.0f, 0.010f, 0.0f},
-        {1.0f, 0, 1024, 1, 60.0f, 600.0f, 0.006f, 0.3f},
-        {1.0f, 4, 2048, 4, 100.0f, 1000.0f, 0.003f, 0.0f},
+        {1.0f, 0, 1024, 4, 40.0f, 600.0f, 0.006f, 0.3f},
+        {1.0f, 4, 2048, 4, 80.0f, 1000.0f, 0.003f, 0.0f},
     };
     if (level_count <= 1) return kProfiles[2];
     if (level < 0) level = 0;

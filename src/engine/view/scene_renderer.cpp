@@ -21,6 +21,7 @@
 #include "engine/view/ui_renderer.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/render/light.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
 #include "platform/world.h"
@@ -47,7 +48,51 @@ struct CameraView {
     Vector3 eye;
     Vector3 forward;
     float far_plane;
+    glm::mat4 view;       ///< world to camera
+    float fov_y = 60.0f;  ///< degrees
+    float aspect = 1.0f;
+    float near_plane = 0.3f;
 };
+
+/// The scene's sun and sky as drawn this frame.
+struct SkyLook {
+    Vector3 toward_sun = kTowardSun;
+    Vector3 sun_color = kSunColor;
+    glm::vec3 zenith, horizon, ground, ambient;
+};
+
+const Light* find_light(const GameObject& object) {
+    if (!object.active_in_hierarchy()) return nullptr;
+    for (const Light* light : object.get_components<Light>())
+        if (light->enabled()) return light;
+    for (const GameObject* child : object.children())
+        if (const Light* found = find_light(*child)) return found;
+    return nullptr;
+}
+
+/// The sky from the scene's sky colour (the skybox material, switched by the scene's sky gates)
+/// and the first enabled light: a deeper zenith, a paler horizon the fog shares, the ground's
+/// haze below it, and the light as the sun.
+SkyLook sky_look(World& world, Color sky) {
+    SkyLook look;
+    for (GameObject* root : world.scene_roots())
+        if (const Light* light = find_light(*root)) {
+            const Vector3 forward = light->game_object().forward();
+            if (std::isfinite(forward.x) && std::isfinite(forward.y) && std::isfinite(forward.z) &&
+                forward.magnitude() > 0.5f)
+                look.toward_sun = (forward * -1.0f).normalized();
+            const Color c = light->color();
+            const float k = light->intensity();
+            look.sun_color = Vector3{c.r * k, c.g * k, c.b * k} * 0.8f;
+            break;
+        }
+    const glm::vec3 base(sky.r, sky.g, sky.b);
+    look.zenith = base * 0.78f;
+    look.horizon = glm::mix(base, glm::vec3(0.92f, 0.93f, 0.95f), 0.38f);
+    look.ground = glm::mix(look.horizon, glm::vec3(0.30f, 0.32f, 0.30f), 0.5f);
+    look.ambient = glm::vec3(0.30f) + 0.25f * base;
+    return look;
+}
 
 void collect_cameras(const GameObject& object, std::vector<const Camera*>& out) {
     if (!object.active_in_hierarchy()) return;
@@ -69,6 +114,9 @@ struct SceneRenderer::State {
     /// The scene program for each shadow filter: none, one tap, four taps (see kSceneFragmentShader).
     ShaderProgram scene_programs[3];
     ShaderProgram shadow_program;
+    ShaderProgram sky_program;
+    GLuint sky_vao = 0;
+    SkyLook sky_now;
     GpuMeshes gpu;
     SpriteMeshes sprites;
     WheelSpin spin;
@@ -114,6 +162,7 @@ struct SceneRenderer::State {
     ~State() {
         if (instance_buffer != 0) glDeleteBuffers(1, &instance_buffer);
         if (bare_buffer != 0) glDeleteBuffers(1, &bare_buffer);
+        if (sky_vao != 0) glDeleteVertexArrays(1, &sky_vao);
     }
 
     /// Uploads every batch's instances of `list` into the instance buffer; returns each batch's offset.
@@ -137,8 +186,11 @@ struct SceneRenderer::State {
         return offsets;
     }
 
-    void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets, GLint unlit_location) {
-        std::size_t k = 0;
+    enum class Parts { kOpaque, kTransparent, kBoth };
+
+    void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets, GLint unlit_location,
+                      Parts which = Parts::kBoth) {
+        std::size_t k = which == Parts::kTransparent ? drawn.opaque.size() : 0;
         int unlit = -1;
         auto run = [&](const std::vector<Batch>& batches) {
             for (const Batch& batch : batches) {
@@ -153,8 +205,8 @@ struct SceneRenderer::State {
                 ++stats.draw_calls;
             }
         };
-        run(drawn.opaque);
-        if (!drawn.transparent.empty()) {
+        if (which != Parts::kTransparent) run(drawn.opaque);
+        if (which != Parts::kOpaque && !drawn.transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -222,8 +274,9 @@ struct SceneRenderer::State {
             placement[3] = glm::vec4(eye.x, eye.y, eye.z, 1.0f);
             const glm::mat4 projection =
                 glm::perspectiveLH_NO(glm::radians(camera->field_of_view()), aspect, near_plane, far_plane);
-            views.push_back(
-                CameraView{camera, projection * glm::inverse(placement), eye, object.forward(), far_plane});
+            const glm::mat4 view = glm::inverse(placement);
+            views.push_back(CameraView{camera, projection * view, eye, object.forward(), far_plane, view,
+                                       camera->field_of_view(), aspect, near_plane});
         }
         return views;
     }
@@ -264,9 +317,10 @@ struct SceneRenderer::State {
             glClear(GL_COLOR_BUFFER_BIT);
         } else {
             const Color sky_color = sky();
+            sky_now = sky_look(world, sky_color);
             bind_picture();
-            glClearColor(views.empty() ? 0.0f : sky_color.r, views.empty() ? 0.0f : sky_color.g,
-                         views.empty() ? 0.0f : sky_color.b, 1.0f);
+            glClearColor(views.empty() ? 0.0f : sky_now.horizon.r, views.empty() ? 0.0f : sky_now.horizon.g,
+                         views.empty() ? 0.0f : sky_now.horizon.b, 1.0f);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             stats.submit_ms += ms_since(submit_start);
@@ -298,9 +352,20 @@ struct SceneRenderer::State {
         glm::mat4 light(1.0f);
         const bool shadows = quality.shadow_size > 0 && shadow.ensure(quality.shadow_size);
         if (shadows) {
-            const float radius = quality.shadow_distance * 0.5f;
-            const Vector3 centre = view.eye + view.forward * radius;
-            light = shadow.light_matrix(centre, radius, kTowardSun);
+            const glm::mat4 slice =
+                glm::perspectiveLH_NO(
+                    glm::radians(view.fov_y), view.aspect, view.near_plane,
+                    std::max(view.near_plane * 2.0f, std::min(quality.shadow_distance, view.far_plane))) *
+                view.view;
+            const glm::mat4 unproject = glm::inverse(slice);
+            glm::vec3 corners[8];
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec4 p = unproject * glm::vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                                          (i & 4) ? 1.0f : -1.0f, 1.0f);
+                corners[i] = glm::vec3(p) / p.w;
+            }
+            const Vector3 centre = view.eye + view.forward * (quality.shadow_distance * 0.5f);
+            light = shadow.light_matrix(corners, sky_now.toward_sun, 150.0f);
             CullRules casters = rules;
             casters.shadow_casters_only = true;
             casters.min_caster_radius = quality.min_caster_radius;
@@ -329,13 +394,13 @@ struct SceneRenderer::State {
             glUniformMatrix4fv(shadow_program.uniform("u_light_view_proj"), 1, GL_FALSE,
                                glm::value_ptr(light));
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
+            glPolygonOffset(2.0f, 4.0f);
             draw_batches(shadow_list, upload(shadow_list), -1);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
         bind_picture();
         if (!first) glClear(GL_DEPTH_BUFFER_BIT);
-        submit_main(list, view, quality, sky_color, light, shadows);
+        submit_main(list, view, quality, sky_color, light, shadows, first);
         stats.submit_ms += ms_since(submit_start);
     }
 
@@ -381,25 +446,61 @@ struct SceneRenderer::State {
 
     /// The camera's main pass into the bound offscreen picture: uniforms, instance upload, draws.
     void submit_main(const DrawList& drawn, const CameraView& view, const QualityProfile& quality,
-                     Color sky_color, const glm::mat4& light, bool shadows) {
+                     Color sky_color, const glm::mat4& light, bool shadows, bool with_sky) {
+        (void)sky_color;
+        const SkyLook& look = sky_now;
         const ShaderProgram& scene_program = scene_for(shadows ? quality.shadow_taps : 0);
         glUseProgram(scene_program.id());
         glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
         glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
         glUniform3f(scene_program.uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
-        glUniform3f(scene_program.uniform("u_sun_dir"), kTowardSun.x, kTowardSun.y, kTowardSun.z);
-        glUniform3f(scene_program.uniform("u_sun_color"), kSunColor.x, kSunColor.y, kSunColor.z);
-        glUniform3f(scene_program.uniform("u_ambient"), 0.30f + 0.25f * sky_color.r,
-                    0.30f + 0.25f * sky_color.g, 0.30f + 0.25f * sky_color.b);
-        glUniform3f(scene_program.uniform("u_fog_color"), sky_color.r, sky_color.g, sky_color.b);
-        glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.6f, view.far_plane);
+        glUniform3f(scene_program.uniform("u_sun_dir"), look.toward_sun.x, look.toward_sun.y,
+                    look.toward_sun.z);
+        glUniform3f(scene_program.uniform("u_sun_color"), look.sun_color.x, look.sun_color.y,
+                    look.sun_color.z);
+        glUniform3f(scene_program.uniform("u_ambient"), look.ambient.r, look.ambient.g, look.ambient.b);
+        glUniform3f(scene_program.uniform("u_fog_color"), look.horizon.r, look.horizon.g, look.horizon.b);
+        glUniform3f(scene_program.uniform("u_fog_sun"), look.sun_color.x * 0.3f, look.sun_color.y * 0.3f,
+                    look.sun_color.z * 0.3f);
+        glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.35f, view.far_plane);
         glUniform1f(scene_program.uniform("u_shadow_texel"),
                     shadows ? 1.0f / static_cast<float>(shadow.size()) : 0.0f);
+        glUniform1f(scene_program.uniform("u_normal_offset"), shadows ? shadow.texel_metres() : 0.0f);
+        glUniform2f(scene_program.uniform("u_shadow_fade"), quality.shadow_distance * 0.75f,
+                    quality.shadow_distance > 0.0f ? 4.0f / quality.shadow_distance : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow.texture() : 0);
         glUniform1i(scene_program.uniform("u_shadow"), 1);
         glUniform1i(scene_program.uniform("u_unlit"), 0);
-        draw_batches(drawn, upload(drawn), scene_program.uniform("u_unlit"));
+        const auto offsets = upload(drawn);
+        draw_batches(drawn, offsets, scene_program.uniform("u_unlit"), Parts::kOpaque);
+        if (with_sky) draw_sky(view);
+        if (!drawn.transparent.empty()) {
+            glUseProgram(scene_program.id());
+            glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+            draw_batches(drawn, offsets, scene_program.uniform("u_unlit"), Parts::kTransparent);
+        }
+    }
+
+    /// The sky into the pixels no opaque part covered (depth at the far plane, depth kept).
+    void draw_sky(const CameraView& view) {
+        const SkyLook& look = sky_now;
+        glUseProgram(sky_program.id());
+        const glm::mat4 inverse = glm::inverse(view.view_proj);
+        glUniformMatrix4fv(sky_program.uniform("u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3f(sky_program.uniform("u_zenith"), look.zenith.r, look.zenith.g, look.zenith.b);
+        glUniform3f(sky_program.uniform("u_horizon"), look.horizon.r, look.horizon.g, look.horizon.b);
+        glUniform3f(sky_program.uniform("u_ground"), look.ground.r, look.ground.g, look.ground.b);
+        glUniform3f(sky_program.uniform("u_sun_dir"), look.toward_sun.x, look.toward_sun.y,
+                    look.toward_sun.z);
+        glUniform3f(sky_program.uniform("u_sun_color"), look.sun_color.x, look.sun_color.y, look.sun_color.z);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glBindVertexArray(sky_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        ++stats.draw_calls;
     }
 };
 
@@ -421,6 +522,9 @@ bool SceneRenderer::init(std::string& error) {
     }
     if (!s.shadow_program.build("shadow", s.options.gles, kShadowVertexShader, kShadowFragmentShader, error))
         return false;
+    if (!s.sky_program.build("sky", s.options.gles, kSkyVertexShader, kSkyFragmentShader, error))
+        return false;
+    if (s.sky_vao == 0) glGenVertexArrays(1, &s.sky_vao);
     const std::string font = s.options.font_path.empty() ? kDefaultFont : s.options.font_path;
     if (!s.ui.init(s.options.gles, font, s.world.log(), error)) return false;
     if (s.instance_buffer == 0) glGenBuffers(1, &s.instance_buffer);
@@ -492,7 +596,7 @@ void SceneRenderer::redraw_scene() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    s.submit_main(s.bare_list, s.bare_view, s.bare_quality, s.bare_sky, s.bare_light, s.bare_shadows);
+    s.submit_main(s.bare_list, s.bare_view, s.bare_quality, s.bare_sky, s.bare_light, s.bare_shadows, false);
 }
 
 const RenderStats& SceneRenderer::stats() const {

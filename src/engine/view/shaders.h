@@ -16,6 +16,11 @@ enum SceneAttribute : unsigned {
 /// needs SHADOW_TAPS defined before it (0: no shadows, 1: one hard tap, 4: four soft taps).
 extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
+/// The sky behind everything: a full-screen triangle at the far plane (drawn with no vertex
+/// attributes, three vertices) shading a gradient from the ground below the horizon to the zenith,
+/// with the sun's disc and glow.
+extern const char* const kSkyVertexShader;
+extern const char* const kSkyFragmentShader;
 /// Depth only, from the sun, for the shadow map.
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;

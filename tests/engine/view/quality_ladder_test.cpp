@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/view/quality_ladder.h"
-#include "platform/render/quality_settings.h"
 #include "engine/view/render_fixture.h"
+#include "platform/render/quality_settings.h"
 
 namespace hw::testing {
 namespace {
