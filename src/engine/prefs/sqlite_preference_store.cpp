@@ -361,4 +361,17 @@ void SqlitePreferenceStore::finish_write(std::string_view key, bool bound) {
                reason + "); the value is kept for this session only");
 }
 
+std::string store_integrity_problem(const std::filesystem::path& file) {
+    std::string error;
+    Db db = open_connection(file.string(), SQLITE_OPEN_READWRITE, error);
+    if (!db) return "cannot open " + file.string() + " (" + error + ")";
+    std::string answer;
+    const bool read = for_each_row(db.get(), "PRAGMA integrity_check", error, [&](sqlite3_stmt* row) {
+        answer += (answer.empty() ? "" : "; ") + std::string(column_text(row, 0));
+        return true;
+    });
+    if (!read) answer = error;
+    return answer == "ok" ? "" : "integrity check of " + file.string() + ": " + answer;
+}
+
 }  // namespace hw

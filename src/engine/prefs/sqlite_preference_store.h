@@ -69,4 +69,9 @@ private:
     Log& log_;
 };
 
+/// Runs SQLite's full integrity check on the store file `file` (without opening it as a store):
+/// "" when it answers "ok", else "integrity check of FILE: " and its answer, or why the file could
+/// not be opened.
+std::string store_integrity_problem(const std::filesystem::path& file);
+
 }  // namespace hw
