@@ -8,7 +8,7 @@ struct QualityProfile {
     float resolution_scale = 1.0f;  ///< 3D view drawn at this share of the window's pixels, then scaled up
     int msaa_samples = 0;           ///< multisampling of the 3D view (0: none)
     int shadow_size = 0;            ///< shadow map side in texels (0: no shadows)
-    int shadow_taps = 0;            ///< shadow filter taps (1: the map's own 2 x 2 filter, 4: four of those, soft edges)
+    int shadow_taps = 0;            ///< shadow filter taps (1: the 2 x 2 filter, 4: four, soft)
     float shadow_distance = 0.0f;   ///< metres from the camera that receive shadows
     float draw_distance = 1000.0f;  ///< metres; nothing farther is drawn, fog fades toward it
     /// Level of detail: an object whose bounding radius over its distance from the eye is below

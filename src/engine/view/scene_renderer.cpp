@@ -115,6 +115,7 @@ struct SceneRenderer::State {
     ShaderProgram scene_programs[3];
     ShaderProgram shadow_program;
     ShaderProgram sky_program;
+    ShaderProgram present_program;
     GLuint sky_vao = 0;
     SkyLook sky_now;
     GpuMeshes gpu;
@@ -331,7 +332,7 @@ struct SceneRenderer::State {
                 first = false;
             }
             const auto present_start = Clock::now();
-            if (!picture_direct) target.present(destination, width, height);
+            if (!picture_direct) target.present(destination, width, height, present_program.id(), sky_vao);
             stats.submit_ms += ms_since(present_start);
         }
         const auto ui_start = Clock::now();
@@ -524,6 +525,12 @@ bool SceneRenderer::init(std::string& error) {
         return false;
     if (!s.sky_program.build("sky", s.options.gles, kSkyVertexShader, kSkyFragmentShader, error))
         return false;
+    if (!s.present_program.build("present", s.options.gles, kPresentVertexShader, kPresentFragmentShader,
+                                 error))
+        return false;
+    glUseProgram(s.present_program.id());
+    glUniform1i(s.present_program.uniform("u_picture"), 0);
+    glUseProgram(0);
     if (s.sky_vao == 0) glGenVertexArrays(1, &s.sky_vao);
     const std::string font = s.options.font_path.empty() ? kDefaultFont : s.options.font_path;
     if (!s.ui.init(s.options.gles, font, s.world.log(), error)) return false;

@@ -144,6 +144,24 @@ void main() {
 }
 )";
 
+const char* const kPresentVertexShader = R"(
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragmentShader = R"(
+in vec2 v_uv;
+uniform sampler2D u_picture;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texture(u_picture, v_uv);
+}
+)";
+
 const char* const kShadowVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec4 a_model0;

@@ -21,6 +21,9 @@ extern const char* const kSceneFragmentShader;
 /// with the sun's disc and glow.
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+/// The offscreen picture stretched over the window: a full-screen triangle sampling u_picture.
+extern const char* const kPresentVertexShader;
+extern const char* const kPresentFragmentShader;
 /// Depth only, from the sun, for the shadow map.
 extern const char* const kShadowVertexShader;
 extern const char* const kShadowFragmentShader;
