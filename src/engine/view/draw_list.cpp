@@ -10,6 +10,8 @@
 
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/view/mesh_library.h"
+#include "engine/view/skeleton_pose.h"
+#include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
@@ -133,6 +135,16 @@ struct Collector {
         const int item = static_cast<int>(out.items.size());
         add_item(mesh, model, max_scale(model), &data);
         out.items.back().casts = renderer.cast_shadows();
+        int palette = -1;
+        if (!data.skeleton.empty()) {
+            const Animation* animation = nullptr;
+            for (const GameObject* o = &object; o != nullptr && animation == nullptr; o = o->parent())
+                animation = o->get_component<Animation>();
+            const std::vector<ClipSample> samples =
+                animation ? samples_of(data.skeleton, *animation) : std::vector<ClipSample>{};
+            palette = static_cast<int>(out.palettes.size());
+            out.palettes.push_back(pose(data.skeleton, samples));
+        }
         const VehicleController* car = nullptr;
         bool car_looked_up = false;
         for (const GpuPart& part : mesh.parts) {
@@ -153,6 +165,7 @@ struct Collector {
             pi.data = make_instance(part_model, color);
             pi.transparent = pi.data.color[3] < 0.999f;
             pi.item = item;
+            pi.palette = part.skinned ? palette : -1;
             out.parts.push_back(pi);
         }
     }
@@ -267,8 +280,8 @@ MeshData flat_mesh(std::string name, int segments) {
 
 void append(std::vector<Batch>& batches, const PartInstance& pi, bool merge_with_last) {
     if (!merge_with_last || batches.empty() || batches.back().part != pi.part ||
-        batches.back().unlit != pi.unlit) {
-        batches.push_back(Batch{pi.part, pi.unlit, {}});
+        batches.back().unlit != pi.unlit || pi.palette >= 0) {
+        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette});
     }
     batches.back().instances.push_back(pi.data);
 }
@@ -396,6 +409,10 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
             const SceneItem& item = scene.items[static_cast<std::size_t>(pi.item)];
             const float dx = item.centre.x - eye.x, dy = item.centre.y - eye.y, dz = item.centre.z - eye.z;
             blended.push_back(Far{dx * dx + dy * dy + dz * dz, i});
+            continue;
+        }
+        if (pi.palette >= 0) {
+            out.opaque.push_back(Batch{pi.part, pi.unlit, {pi.data}, pi.palette});
             continue;
         }
         auto& index = opaque_index[pi.unlit ? 1 : 0];

@@ -40,6 +40,7 @@ struct PartInstance {
     bool unlit = false;        ///< sprites and world-space interface: colour as given, no shading
     bool transparent = false;  ///< alpha below 1: blended, drawn after the opaque parts
     int item = 0;              ///< index of the object's SceneItem
+    int palette = -1;          ///< a skinned part: index of its object's joint matrices in SceneItems
 };
 
 /// One object's bounding sphere in world space, for culling.
@@ -57,10 +58,13 @@ struct SceneItem {
 struct SceneItems {
     std::vector<SceneItem> items;
     std::vector<PartInstance> parts;
+    /// Joint matrices of each skinned object's pose this frame.
+    std::vector<std::vector<glm::mat4>> palettes;
     /// Clears for the next frame (keeps the capacity).
     void clear() {
         items.clear();
         parts.clear();
+        palettes.clear();
     }
 };
 
@@ -69,6 +73,7 @@ struct Batch {
     const GpuPart* part = nullptr;
     bool unlit = false;
     std::vector<Instance> instances;
+    int palette = -1;  ///< a skinned part's joint matrices (SceneItems::palettes), -1 for none
 };
 
 /// One camera's (or the sun's) view: opaque batches in first-seen order, then transparent
@@ -119,7 +124,8 @@ using FillFractions = std::unordered_map<const Graphic*, float>;
 /// The slider fills of the world's active sliders.
 FillFractions collect_slider_fills(World& world);
 
-/// Gathers every enabled MeshRenderer and SpriteRenderer on an active object, and every world-space
+/// Gathers every enabled MeshRenderer (a skinned model posed by the Animation component on its
+/// object or the nearest ancestor, the rest pose without one) and SpriteRenderer on an active object, and every world-space
 /// interface rectangle (an Image or RawImage whose RectTransform chain ends below an object without
 /// one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
 /// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per

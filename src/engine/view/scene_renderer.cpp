@@ -113,7 +113,10 @@ struct SceneRenderer::State {
 
     /// The scene program for each shadow filter: none, one tap, four taps (see kSceneFragmentShader).
     ShaderProgram scene_programs[3];
+    /// The same three for skinned parts (their vertices moved by the joints first).
+    ShaderProgram skinned_programs[3];
     ShaderProgram shadow_program;
+    ShaderProgram skinned_shadow_program;
     ShaderProgram sky_program;
     ShaderProgram present_program;
     GLuint sky_vao = 0;
@@ -189,13 +192,32 @@ struct SceneRenderer::State {
 
     enum class Parts { kOpaque, kTransparent, kBoth };
 
-    void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets, GLint unlit_location,
-                      Parts which = Parts::kBoth) {
+    /// Draws the batches of `drawn` with `plain`, and those of skinned parts with `skinned` and
+    /// their joint matrices (both programs' other uniforms already set).
+    void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets,
+                      const ShaderProgram& plain, const ShaderProgram& skinned, Parts which = Parts::kBoth) {
         std::size_t k = which == Parts::kTransparent ? drawn.opaque.size() : 0;
         int unlit = -1;
+        const ShaderProgram* in_use = &plain;
+        glUseProgram(plain.id());
         auto run = [&](const std::vector<Batch>& batches) {
             for (const Batch& batch : batches) {
                 const std::size_t offset = offsets[k++];
+                const bool posed =
+                    batch.palette >= 0 && static_cast<std::size_t>(batch.palette) < items.palettes.size();
+                const ShaderProgram* wanted = posed ? &skinned : &plain;
+                if (wanted != in_use) {
+                    in_use = wanted;
+                    glUseProgram(in_use->id());
+                    unlit = -1;
+                }
+                if (posed) {
+                    const auto& joints = items.palettes[static_cast<std::size_t>(batch.palette)];
+                    glUniformMatrix4fv(in_use->uniform("u_joints"),
+                                       static_cast<GLsizei>(std::min(joints.size(), kMaxJoints)), GL_FALSE,
+                                       glm::value_ptr(joints.front()));
+                }
+                const GLint unlit_location = in_use->uniform("u_unlit");
                 if (unlit_location >= 0 && unlit != (batch.unlit ? 1 : 0)) {
                     unlit = batch.unlit ? 1 : 0;
                     glUniform1i(unlit_location, unlit);
@@ -391,12 +413,13 @@ struct SceneRenderer::State {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, 0);
             shadow.begin();
-            glUseProgram(shadow_program.id());
-            glUniformMatrix4fv(shadow_program.uniform("u_light_view_proj"), 1, GL_FALSE,
-                               glm::value_ptr(light));
+            for (const ShaderProgram* program : {&shadow_program, &skinned_shadow_program}) {
+                glUseProgram(program->id());
+                glUniformMatrix4fv(program->uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
+            }
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.0f, 4.0f);
-            draw_batches(shadow_list, upload(shadow_list), -1);
+            draw_batches(shadow_list, upload(shadow_list), shadow_program, skinned_shadow_program);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
         bind_picture();
@@ -408,6 +431,10 @@ struct SceneRenderer::State {
     /// The scene program that filters the sun's shadow with `taps` taps (0: no shadows; 1; more: 4).
     const ShaderProgram& scene_for(int taps) const {
         return scene_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
+    }
+    /// Its counterpart for skinned parts.
+    const ShaderProgram& skinned_for(int taps) const {
+        return skinned_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
     }
 
     /// Binds what the cameras draw into: the window's framebuffer itself when the frame needs no
@@ -450,36 +477,42 @@ struct SceneRenderer::State {
                      Color sky_color, const glm::mat4& light, bool shadows, bool with_sky) {
         (void)sky_color;
         const SkyLook& look = sky_now;
-        const ShaderProgram& scene_program = scene_for(shadows ? quality.shadow_taps : 0);
-        glUseProgram(scene_program.id());
-        glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
-        glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
-        glUniform3f(scene_program.uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
-        glUniform3f(scene_program.uniform("u_sun_dir"), look.toward_sun.x, look.toward_sun.y,
-                    look.toward_sun.z);
-        glUniform3f(scene_program.uniform("u_sun_color"), look.sun_color.x, look.sun_color.y,
-                    look.sun_color.z);
-        glUniform3f(scene_program.uniform("u_ambient"), look.ambient.r, look.ambient.g, look.ambient.b);
-        glUniform3f(scene_program.uniform("u_fog_color"), look.horizon.r, look.horizon.g, look.horizon.b);
-        glUniform3f(scene_program.uniform("u_fog_sun"), look.sun_color.x * 0.3f, look.sun_color.y * 0.3f,
-                    look.sun_color.z * 0.3f);
-        glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.35f, view.far_plane);
-        glUniform1f(scene_program.uniform("u_shadow_texel"),
-                    shadows ? 1.0f / static_cast<float>(shadow.size()) : 0.0f);
-        glUniform1f(scene_program.uniform("u_normal_offset"), shadows ? shadow.texel_metres() : 0.0f);
-        glUniform2f(scene_program.uniform("u_shadow_fade"), quality.shadow_distance * 0.75f,
-                    quality.shadow_distance > 0.0f ? 4.0f / quality.shadow_distance : 0.0f);
+        const int taps = shadows ? quality.shadow_taps : 0;
+        const ShaderProgram& plain_program = scene_for(taps);
+        const ShaderProgram& skinned_program = skinned_for(taps);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow.texture() : 0);
-        glUniform1i(scene_program.uniform("u_shadow"), 1);
-        glUniform1i(scene_program.uniform("u_unlit"), 0);
+        for (const ShaderProgram* program : {&plain_program, &skinned_program}) {
+            const ShaderProgram& scene_program = *program;
+            glUseProgram(scene_program.id());
+            glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE,
+                               glm::value_ptr(view.view_proj));
+            glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE,
+                               glm::value_ptr(light));
+            glUniform3f(scene_program.uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
+            glUniform3f(scene_program.uniform("u_sun_dir"), look.toward_sun.x, look.toward_sun.y,
+                        look.toward_sun.z);
+            glUniform3f(scene_program.uniform("u_sun_color"), look.sun_color.x, look.sun_color.y,
+                        look.sun_color.z);
+            glUniform3f(scene_program.uniform("u_ambient"), look.ambient.r, look.ambient.g, look.ambient.b);
+            glUniform3f(scene_program.uniform("u_fog_color"), look.horizon.r, look.horizon.g, look.horizon.b);
+            glUniform3f(scene_program.uniform("u_fog_sun"), look.sun_color.x * 0.3f, look.sun_color.y * 0.3f,
+                        look.sun_color.z * 0.3f);
+            glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.35f, view.far_plane);
+            glUniform1f(scene_program.uniform("u_shadow_texel"),
+                        shadows ? 1.0f / static_cast<float>(shadow.size()) : 0.0f);
+            glUniform1f(scene_program.uniform("u_normal_offset"), shadows ? shadow.texel_metres() : 0.0f);
+            glUniform2f(scene_program.uniform("u_shadow_fade"), quality.shadow_distance * 0.75f,
+                        quality.shadow_distance > 0.0f ? 4.0f / quality.shadow_distance : 0.0f);
+            glUniform1i(scene_program.uniform("u_shadow"), 1);
+            glUniform1i(scene_program.uniform("u_unlit"), 0);
+        }
         const auto offsets = upload(drawn);
-        draw_batches(drawn, offsets, scene_program.uniform("u_unlit"), Parts::kOpaque);
+        draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kOpaque);
         if (with_sky) draw_sky(view);
         if (!drawn.transparent.empty()) {
-            glUseProgram(scene_program.id());
             glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
-            draw_batches(drawn, offsets, scene_program.uniform("u_unlit"), Parts::kTransparent);
+            draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kTransparent);
         }
     }
 
@@ -520,8 +553,16 @@ bool SceneRenderer::init(std::string& error) {
         if (!s.scene_programs[i].build(std::string("scene, shadow taps ") + tap_names[i], s.options.gles,
                                        kSceneVertexShader, fragment, error))
             return false;
+        if (!s.skinned_programs[i].build(
+                std::string("skinned scene, shadow taps ") + tap_names[i], s.options.gles,
+                std::string("#define SKINNED\n") + kSceneVertexShader, fragment, error))
+            return false;
     }
     if (!s.shadow_program.build("shadow", s.options.gles, kShadowVertexShader, kShadowFragmentShader, error))
+        return false;
+    if (!s.skinned_shadow_program.build("skinned shadow", s.options.gles,
+                                        std::string("#define SKINNED\n") + kShadowVertexShader,
+                                        kShadowFragmentShader, error))
         return false;
     if (!s.sky_program.build("sky", s.options.gles, kSkyVertexShader, kSkyFragmentShader, error))
         return false;

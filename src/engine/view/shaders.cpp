@@ -21,6 +21,11 @@ uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 uniform int u_unlit;
 uniform float u_normal_offset;
+#ifdef SKINNED
+layout(location = 10) in vec4 a_joints;
+layout(location = 11) in vec4 a_weights;
+uniform mat4 u_joints[32];
+#endif
 out vec3 v_world;
 out vec3 v_ambient_rgb;
 out vec3 v_sun_rgb;
@@ -28,7 +33,15 @@ out float v_alpha;
 out vec4 v_light;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 world = model * vec4(a_position, 1.0);
+    vec3 position = a_position;
+    vec3 normal = a_normal;
+#ifdef SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    position = (skin * vec4(a_position, 1.0)).xyz;
+    normal = mat3(skin) * a_normal;
+#endif
+    vec4 world = model * vec4(position, 1.0);
     v_world = world.xyz;
     v_alpha = a_color.a;
     vec3 n = vec3(0.0, 1.0, 0.0);
@@ -36,7 +49,7 @@ void main() {
         v_ambient_rgb = a_color.rgb;
         v_sun_rgb = vec3(0.0);
     } else {
-        n = mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * a_normal;
+        n = mat3(a_normal0.xyz, a_normal1.xyz, a_normal2.xyz) * normal;
         float len = length(n);
         n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
         if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
@@ -169,9 +182,20 @@ layout(location = 3) in vec4 a_model1;
 layout(location = 4) in vec4 a_model2;
 layout(location = 5) in vec4 a_model3;
 uniform mat4 u_light_view_proj;
+#ifdef SKINNED
+layout(location = 10) in vec4 a_joints;
+layout(location = 11) in vec4 a_weights;
+uniform mat4 u_joints[32];
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    gl_Position = u_light_view_proj * (model * vec4(a_position, 1.0));
+    vec3 position = a_position;
+#ifdef SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    position = (skin * vec4(a_position, 1.0)).xyz;
+#endif
+    gl_Position = u_light_view_proj * (model * vec4(position, 1.0));
 }
 )";
 

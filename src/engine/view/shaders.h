@@ -10,10 +10,13 @@ enum SceneAttribute : unsigned {
     kAttrModel = 2,     ///< four vec4 columns of the instance's model matrix (2..5)
     kAttrNormalM = 6,   ///< three vec4 columns (xyz used) of the instance's normal matrix (6..8)
     kAttrColor = 9,     ///< vec4 colour of the instance
+    kAttrJoints = 10,   ///< vec4 joint indices of a skinned vertex
+    kAttrWeights = 11,  ///< vec4 joint weights of a skinned vertex
 };
 
 /// Lit, fogged, shadowed meshes drawn with per-instance matrices and colours; the fragment stage
-/// needs SHADOW_TAPS defined before it (0: no shadows, 1: one hard tap, 4: four soft taps).
+/// needs SHADOW_TAPS defined before it (0: no shadows, 1: one hard tap, 4: four soft taps); with
+/// SKINNED defined the vertex stage first moves each vertex by its joints (u_joints).
 extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
 /// The sky behind everything: a full-screen triangle at the far plane (drawn with no vertex
