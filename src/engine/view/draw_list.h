@@ -125,9 +125,9 @@ using FillFractions = std::unordered_map<const Graphic*, float>;
 FillFractions collect_slider_fills(World& world);
 
 /// Gathers every enabled MeshRenderer (a skinned model posed by the Animation component on its
-/// object or the nearest ancestor, the rest pose without one) and SpriteRenderer on an active object, and every world-space
-/// interface rectangle (an Image or RawImage whose RectTransform chain ends below an object without
-/// one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
+/// object or the nearest ancestor, the rest pose without one) and SpriteRenderer on an active object, and
+/// every world-space interface rectangle (an Image or RawImage whose RectTransform chain ends below an object
+/// without one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
 /// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per
 /// mesh and slot.
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,

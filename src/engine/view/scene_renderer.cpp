@@ -575,6 +575,7 @@ bool SceneRenderer::init(std::string& error) {
     if (s.sky_vao == 0) glGenVertexArrays(1, &s.sky_vao);
     const std::string font = s.options.font_path.empty() ? kDefaultFont : s.options.font_path;
     if (!s.ui.init(s.options.gles, font, s.world.log(), error)) return false;
+    s.ui.set_pictures(s.options.pictures_dir, s.world.log());
     if (s.instance_buffer == 0) glGenBuffers(1, &s.instance_buffer);
     const GLenum gl_error = glGetError();
     if (gl_error != GL_NO_ERROR) {

@@ -20,8 +20,9 @@ class MeshLibrary;
 
 /// How the renderer talks to its context and where it finds its font.
 struct RenderOptions {
-    bool gles = false;      ///< the context is OpenGL ES 3.0 (else desktop OpenGL 3.3 core)
-    std::string font_path;  ///< TrueType font of the interface; "" is DejaVu Sans from fonts-dejavu-core
+    bool gles = false;         ///< the context is OpenGL ES 3.0 (else desktop OpenGL 3.3 core)
+    std::string font_path;     ///< TrueType font of the interface; "" is DejaVu Sans from fonts-dejavu-core
+    std::string pictures_dir;  ///< folder of the RawImage pictures ("": none, every picture is a placeholder)
 };
 
 /// Figures of the latest frame, for the benchmarks and the window's overlay.

@@ -225,9 +225,14 @@ in vec2 v_uv;
 in vec4 v_color;
 in float v_mode;
 uniform sampler2D u_font;
+uniform sampler2D u_image;
 layout(location = 0) out vec4 o_color;
 void main() {
     float coverage = 1.0;
+    if (v_mode > 2.5) {
+        o_color = texture(u_image, v_uv) * v_color;
+        return;
+    }
     if (v_mode > 1.5) {
         vec2 d = v_uv * 2.0 - 1.0;
         float r = length(d);

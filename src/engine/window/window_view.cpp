@@ -103,6 +103,8 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
     view->meshes_ = std::make_unique<view::MeshLibrary>(settings.models_dir, &world.log());
     view::RenderOptions render_options;
     render_options.gles = view->window_->gles();
+    render_options.pictures_dir =
+        (std::filesystem::path(settings.models_dir).parent_path() / "images").string();
     view->renderer_ = std::make_unique<view::SceneRenderer>(world, *view->meshes_, render_options);
     std::string render_error;
     if (!view->renderer_->init(render_error)) {
