@@ -108,7 +108,13 @@ GLuint ImageCache::texture(const std::string& name) {
     }
     textures_.emplace(name, texture);
     if (texture == 0) {
-        if (log_) log_->error("Interface: picture \"" + name + "\": " + why + "; a placeholder is drawn");
+        const bool address = name.find("://") != std::string::npos;
+        if (log_ && !address)
+            log_->error("Interface: picture \"" + name + "\": " + why + "; a placeholder is drawn");
+        if (log_ && address && !address_noted_)
+            log_->info("Interface: pictures by address (\"" + name +
+                       "\", an advert's) are not fetched; placeholders are drawn");
+        address_noted_ = address_noted_ || address;
         return placeholder();
     }
     return texture;

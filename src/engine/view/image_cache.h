@@ -20,7 +20,9 @@ inline constexpr int kMaxImageSide = 4096;
 /// Loads each named picture once (PNG, JPEG and the other formats stb_image reads) from `folder`,
 /// mip-mapped. A name that is not a plain file name of that folder (an address, a path with a
 /// folder in it), a missing file or one that does not decode gets the placeholder (a grey and
-/// white check) and one error line on `log` for that name. Needs the context current while it lives.
+/// white check) and one error line on `log` for that name; pictures by address (an advert's
+/// images) are not fetched: placeholders, with one info line for the first of them. Needs the context current
+/// while it lives.
 class ImageCache {
 public:
     ImageCache() = default;
@@ -46,6 +48,7 @@ private:
     Log* log_ = nullptr;
     std::unordered_map<std::string, GLuint> textures_;  ///< 0: the placeholder stands in
     GLuint placeholder_ = 0;
+    bool address_noted_ = false;
 };
 
 }  // namespace hw::view

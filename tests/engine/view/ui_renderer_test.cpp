@@ -297,7 +297,8 @@ TEST(UiRenderer, RawImagesShowTheirPictureAndABadOneThePlaceholderWithOneLine) {
         std::size_t lines = 0;
         for (const std::string& line : f.tw.log->texts(LogLevel::kError))
             if (line.find(std::string("\"") + s.name + "\"") != std::string::npos) ++lines;
-        EXPECT_EQ(lines, s.readable ? 0u : 1u) << s.name << ": one line however many frames";
+        const bool address = std::string(s.name).find("://") != std::string::npos;
+        EXPECT_EQ(lines, s.readable || address ? 0u : 1u) << s.name << ": one line however many frames";
     }
     f.renderer.reset();
     std::filesystem::remove_all(folder);
