@@ -13,6 +13,7 @@
 #include "harness/interface_view.h"
 #include "levels/Health.h"
 #include "levels/khon.h"
+#include "levels/timergame.h"
 #include "platform/animation.h"
 #include "platform/physics/character_controller.h"
 #include "progress/progress_keys.h"
@@ -71,10 +72,20 @@ void Narrator::catch_up(World& world) {
     tell_player(world);
     tell_wanted(world);
     tell_on_foot(world);
+    tell_saving(world);
     if (world.quit_requested() && !quit_told_) {
         quit_told_ = true;
         transcript_.line("   the game asks to quit");
     }
+}
+
+void Narrator::tell_saving(World& world) {
+    const bool saving = world.prefs().unsaved_keys().empty();
+    if (saving == saving_) return;
+    saving_ = saving;
+    transcript_.line(saving ? "   notice: your progress is being saved again"
+                            : "   notice: your progress is not being saved right now; play on, the game "
+                              "keeps trying");
 }
 
 void Narrator::on_scene_loaded(World& world) {
@@ -98,6 +109,10 @@ void Narrator::on_object_removed(GameObject& object) {
 
 void Narrator::on_object_switched(GameObject& object, bool active) {
     if (active || object.removal_pending()) return;
+    // The mission clock switches itself off once it has run out.
+    if (const timergame* clock = object.get_component<timergame>();
+        clock && clock->timeLeft < 0.0f && clock->timer.get() == &object)
+        pending_.push_back("   time ran out: " + object.path());
     switch (course_role(object)) {
         case CourseRole::kStart:
             pending_.push_back("   start taken: " + object.path());
@@ -106,8 +121,7 @@ void Narrator::on_object_switched(GameObject& object, bool active) {
             pending_.push_back("   checkpoint taken: " + object.path());
             break;
         case CourseRole::kFinish:
-            pending_.push_back("   finish taken: " + object.path());
-            break;
+            // A finish is taken only by removing itself; one switched off was closed (by the clock).
         case CourseRole::kNone:
             break;
     }

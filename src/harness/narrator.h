@@ -16,12 +16,17 @@ namespace hw {
 /// whose parent panel changed with it is left out), the coin balance ("AllScore", watched at the
 /// end of every frame: `   coins 1000 -> 1500 (+500)`), time scale changes
 /// (`   time scale 1 -> 0.05`), the game asking to quit, and what happens to the player: a mission
-/// trigger taken (`   start taken: PATH`, `   checkpoint taken: PATH`, `   finish taken: PATH`),
+/// trigger taken (`   start taken: PATH`, `   checkpoint taken: PATH`, `   finish taken: PATH`
+/// only when the finish trigger removed itself), the mission clock running out (`   time ran out:
+/// PATH`),
 /// a coin picked up (`   coin picked up: PATH`), a hit (`   hit: health 100 -> 85`,
 /// `   hit: lives 3 -> 2`), the wanted state ("mojremcar": `   wanted: the police are after you`,
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and
-/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`). Deterministic:
-/// the same run gives the same lines. Added to the world by the play session; the transcript must outlive it.
+/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), and once
+/// when the store stops saving progress (a full disk: `   notice: your progress is not being saved
+/// right now; ...`) and once when it saves again (`   notice: your progress is being saved again`).
+/// Deterministic: the same run gives the same lines. Added to the world by the play session; the transcript
+/// must outlive it.
 class Narrator final : public WorldService {
 public:
     /// A narrator for `world` writing into `transcript`; starts from the world's current coins
@@ -44,6 +49,7 @@ private:
     void tell_player(World& world);
     void tell_wanted(World& world);
     void tell_on_foot(World& world);
+    void tell_saving(World& world);
 
     Transcript& transcript_;
     std::vector<std::string> pending_;  ///< trigger and coin lines of this frame, told at its end
@@ -58,6 +64,7 @@ private:
     std::int32_t wanted_ = 0;
     bool panels_dirty_ = true;
     bool quit_told_ = false;
+    bool saving_ = true;  ///< the store had no unsaved key at the last look
 };
 
 }  // namespace hw

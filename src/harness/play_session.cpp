@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -17,6 +18,7 @@
 #include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
+#include "engine/prefs/preference_listing.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/settings/settings.h"
 #include "game/game_scripts.h"
@@ -49,6 +51,10 @@ struct FreshCleanup {
 };
 FreshCleanup g_fresh_cleanup;
 
+/// The signals that end the process unless handled: each removes the --fresh store first.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingSignalCount = static_cast<int>(std::size(kEndingSignals));
+
 extern "C" void remove_fresh_store_and_die(int signal_number) {
     if (g_fresh_cleanup.armed) {
         for (int i = 0; i + 1 < FreshCleanup::kFiles; ++i)
@@ -60,8 +66,8 @@ extern "C" void remove_fresh_store_and_die(int signal_number) {
 }
 
 /// The temporary folder of a --fresh store, in $TMPDIR (else /tmp); removed when the session ends
-/// (after the world and its store are gone, since it is made before them), or when SIGINT or
-/// SIGTERM ends the process.
+/// (after the world and its store are gone, since it is made before them), or when a signal that
+/// ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) comes.
 class FreshStoreFolder {
 public:
     FreshStoreFolder() {
@@ -76,8 +82,8 @@ public:
         for (int i = 0; i < FreshCleanup::kFiles; ++i)
             std::strncpy(g_fresh_cleanup.paths[i], files[i].c_str(), FreshCleanup::kLength - 1);
         g_fresh_cleanup.armed = 1;
-        previous_interrupt_ = std::signal(SIGINT, remove_fresh_store_and_die);
-        previous_terminate_ = std::signal(SIGTERM, remove_fresh_store_and_die);
+        for (int i = 0; i < kEndingSignalCount; ++i)
+            previous_[i] = std::signal(kEndingSignals[i], remove_fresh_store_and_die);
         handlers_set_ = true;
     }
     FreshStoreFolder(const FreshStoreFolder&) = delete;
@@ -87,16 +93,15 @@ public:
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
         if (!handlers_set_) return;
         g_fresh_cleanup.armed = 0;
-        std::signal(SIGINT, previous_interrupt_);
-        std::signal(SIGTERM, previous_terminate_);
+        for (int i = 0; i < kEndingSignalCount; ++i)
+            std::signal(kEndingSignals[i], previous_[i]);
     }
     const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
     bool handlers_set_ = false;
-    void (*previous_interrupt_)(int) = SIG_DFL;
-    void (*previous_terminate_)(int) = SIG_DFL;
+    void (*previous_[kEndingSignalCount])(int) = {};
 };
 
 std::unique_ptr<PreferenceStore> open_store(const PlayOptions& options, const FreshStoreFolder* fresh,
@@ -152,7 +157,8 @@ int play_timeline(World& world, const PlayOptions& options, bool watched) {
     return 0;
 }
 
-/// `--window` without a window: the bundled playthrough, as `harvelwind play` plays headless.
+/// `--window` when the window could not be opened: the bundled playthrough, as `harvelwind play`
+/// plays headless.
 int play_headless_fallback(Console& console, const std::filesystem::path& content, std::string& failure) {
     const Playthrough playthrough = load_playthrough(content / "playthrough", content.parent_path());
     if (!playthrough.ok()) {
@@ -202,6 +208,17 @@ int run_play(const PlayOptions& options) {
         return 2;
     }
     if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
+    // With no display nobody can play or watch the window: the session plays headless, and the
+    // files asked for are drawn offscreen.
+    WindowPlayOptions window_options = options.window;
+    if (window_options.window)
+        if (const std::string why = no_window_reason(); !why.empty()) {
+            window_options.window = false;
+            std::fprintf(stderr, "window: %s; playing headless%s\n", why.c_str(),
+                         window_options.wanted()
+                             ? ", drawing the files asked for offscreen"
+                             : " (--record DIR and --screenshot FILE draw without a display)");
+        }
     const bool timeline_mode = !options.input_file.empty();
     const bool console_mode = options.console || (!options.window.window && !options.scene.empty() &&
                                                   options.playthrough.empty() && !timeline_mode);
@@ -212,7 +229,7 @@ int run_play(const PlayOptions& options) {
     // `--window` alone plays by hand; with a route, an input timeline or the console, the window
     // shows that session.
     const bool by_hand =
-        options.window.window && options.playthrough.empty() && !console_mode && !timeline_mode;
+        window_options.window && options.playthrough.empty() && !console_mode && !timeline_mode;
     Playthrough playthrough;
     if (!console_mode && !timeline_mode && !by_hand) {
         const std::filesystem::path source = options.playthrough.empty()
@@ -259,8 +276,22 @@ int run_play(const PlayOptions& options) {
             install_trace(world, [&transcript](std::string_view line) { transcript.line(line); });
 
         std::unique_ptr<WindowSession> window;
-        if (options.window.wanted())
-            window = open_window_session(world, options.window, options.content_dir, options.quiet);
+        if (window_options.wanted()) {
+            std::string error;
+            window = open_window_session(world, window_options, options.content_dir, options.quiet, error);
+            if (!window && (!window_options.screenshot.empty() || window_options.recording())) {
+                transcript.alert("play: no window to draw " +
+                                 std::string(window_options.recording() ? "--record" : "--screenshot") +
+                                 " in (" + error + "); nothing was played");
+                return kCouldNotStart;
+            }
+            if (!window)
+                std::fprintf(
+                    stderr,
+                    "window: %s; playing headless (--record DIR and --screenshot FILE draw without a "
+                    "display)\n",
+                    error.c_str());
+        }
 
         if (options.scene.empty())
             world.load_scene(0);
@@ -268,9 +299,15 @@ int run_play(const PlayOptions& options) {
             world.load_scene(options.scene);
         world.step(0.0f);
         if (world.scene_index() < 0) {
-            transcript.alert(
-                "play: the start scene \"" + (options.scene.empty() ? std::string("#0") : options.scene) +
-                "\" could not be loaded (one of the build list: " + build_list_text(world) + ")");
+            if (!options.scene.empty())
+                transcript.alert("play: the start scene \"" + options.scene +
+                                 "\" could not be loaded (one of the build list: " + build_list_text(world) +
+                                 ")");
+            else if (world.build_list().empty())
+                transcript.alert("play: the build list has no scene to start in");
+            else
+                transcript.alert("play: the first scene of the build list, \"" + world.build_list().front() +
+                                 "\", could not be loaded (the build list: " + build_list_text(world) + ")");
             return kCouldNotStart;
         }
 
@@ -278,6 +315,7 @@ int run_play(const PlayOptions& options) {
         console_options.frame = options.frame;
         console_options.realtime = options.realtime || (window && window->live());
         console_options.echo = !console_mode || isatty(STDIN_FILENO) == 0;
+        if (!timeline_mode) console_options.seconds_to_play = window_options.seconds;
         Console console(world, transcript, console_options);
         console.set_narrator(&narrator);
         std::string failure;
@@ -297,9 +335,18 @@ int run_play(const PlayOptions& options) {
         if (status == kCouldNotStart) return status;
         if (window && !window->finish(transcript) && status == kPlayedThrough) status = kCommandFailed;
         if (!failure.empty()) transcript.line(failure);
+        if (console.out_of_time())
+            transcript.line("-- stopped after --seconds " + format_number(*window_options.seconds));
         if (unusable_store) {
             transcript.line(
                 "play: the progress store could not be used; this run played on memory and saved nothing");
+            if (status == kPlayedThrough) status = kStoreUnusable;
+        } else if (!world.prefs().retry_unsaved()) {
+            std::string keys;
+            for (const std::string& key : world.prefs().unsaved_keys())
+                keys += (keys.empty() ? "" : ", ") + format_preference_key(key);
+            transcript.line("play: some progress was not saved (the store refused its writes): " + keys +
+                            " hold this run's values only in memory");
             if (status == kPlayedThrough) status = kStoreUnusable;
         }
         transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +

@@ -38,13 +38,18 @@ inline constexpr int kStoreUnusable = 3;
 
 /// Plays one session as `options` say; stdout gets the transcript and the summary. With the
 /// window options the session is also shown in a window (played by hand when no playthrough,
-/// input or console is asked for); a window that cannot open leaves the session headless. With
+/// input or console is asked for; with no display nobody can, so the session plays headless and
+/// draws its files offscreen); a window that cannot open leaves the session headless, but when it
+/// was to draw --screenshot or --record the session ends before playing with kCouldNotStart.
+/// `--seconds` ends the route or the console after that much play (with --input it is the time
+/// played after the timeline). With
 /// `--scene` and neither a playthrough nor a timeline, the console opens in that scene (the window,
 /// when there is one, is played by hand instead). Returns the exit status: kPlayedThrough,
 /// kCommandFailed (a playthrough or console command failed), kCouldNotStart (bad settings, options,
-/// timeline or start scene) or kStoreUnusable (the progress store could not be used: the game played
-/// on memory and saved nothing). Failures are printed under --quiet too. SIGINT and SIGTERM during
-/// --fresh remove the temporary store before the process ends by the signal.
+/// timeline or start scene) or kStoreUnusable (some progress was not saved: the store could not be
+/// used at all and the game played on memory, or it refused writes that were still unsaved at the
+/// end, whose keys the summary names). Failures are printed under --quiet too. SIGINT, SIGTERM,
+/// SIGHUP and SIGQUIT during --fresh remove the temporary store before the process ends by the signal.
 int run_play(const PlayOptions& options);
 
 }  // namespace hw
