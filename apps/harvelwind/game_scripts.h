@@ -36,6 +36,10 @@
 #include "music/register_music_scripts.h"
 #define HW_HAS_MUSIC_SCRIPTS 1
 #endif
+#if __has_include("drive/register_drive_scripts.h")
+#include "drive/register_drive_scripts.h"
+#define HW_HAS_DRIVE_SCRIPTS 1
+#endif
 
 namespace hw {
 
@@ -65,6 +69,9 @@ inline void register_game_scripts([[maybe_unused]] ScriptRegistry& registry) {
 #endif
 #ifdef HW_HAS_MUSIC_SCRIPTS
     register_music_scripts(registry);
+#endif
+#ifdef HW_HAS_DRIVE_SCRIPTS
+    register_drive_scripts(registry);
 #endif
 }
 

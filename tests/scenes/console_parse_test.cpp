@@ -94,7 +94,7 @@ TEST(ConsoleHeldInput, KeysAxesButtonsAndMouseButtons) {
         {"axis:vertical", false, HeldInput::Kind::kAxis, KeyCode::kNone, "", 0,
          "unknown axis \"vertical\" (one of Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel)"},
         {"button:Brake", false, HeldInput::Kind::kButton, KeyCode::kNone, "", 0,
-         "unknown button \"Brake\" (one of Jump, Fire1, Fire2, Fire3, Submit, Cancel)"},
+         "unknown button \"Brake\" (one of Jump, Fire1, Fire2, Fire3, Submit, Cancel, Reset)"},
         {"mouse:3", false, HeldInput::Kind::kMouse, KeyCode::kNone, "", 0,
          "unknown mouse button \"3\" (0 left, 1 right, 2 middle)"},
         {"mouse:", false, HeldInput::Kind::kMouse, KeyCode::kNone, "", 0,

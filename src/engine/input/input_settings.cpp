@@ -28,6 +28,7 @@ InputSettings InputSettings::defaults() {
         {"Jump", {KeyCode::kSpace}, {}},     {"Fire1", {KeyCode::kLeftControl}, {0}},
         {"Fire2", {KeyCode::kLeftAlt}, {1}}, {"Fire3", {KeyCode::kLeftShift}, {2}},
         {"Submit", {KeyCode::kReturn}, {}},  {"Cancel", {KeyCode::kEscape}, {}},
+        {"Reset", {KeyCode::kR}, {}},
     };
     return settings;
 }
