@@ -10,15 +10,15 @@
 #include <string>
 
 #include "bench_ratio.h"
-#include "console_commands.h"
 #include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/settings/settings.h"
-#include "game_scripts.h"
-#include "narrator.h"
-#include "playthrough.h"
-#include "transcript.h"
+#include "game/game_scripts.h"
+#include "harness/console_commands.h"
+#include "harness/narrator.h"
+#include "harness/playthrough.h"
+#include "harness/transcript.h"
 
 namespace {
 

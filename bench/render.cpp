@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "../apps/harvelwind/game_scripts.h"
 #include "engine/input/input_service.h"
 #include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -25,6 +24,7 @@
 #include "engine/view/gl_api.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/scene_renderer.h"
+#include "game/game_scripts.h"
 #include "platform/camera.h"
 #include "platform/render/quality_settings.h"
 #include "platform/world.h"

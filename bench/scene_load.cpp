@@ -17,7 +17,7 @@
 #include "platform/world.h"
 
 // The game's script folders, registered as the app registers them.
-#include "game_scripts.h"
+#include "game/game_scripts.h"
 
 namespace {
 

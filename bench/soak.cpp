@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "soak_runner.h"
-#include "soak_world.h"
+#include "soak/soak_runner.h"
+#include "soak/soak_world.h"
 
 namespace {
 

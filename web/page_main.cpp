@@ -20,9 +20,9 @@
 #include "engine/settings/settings.h"
 #include "engine/window/event_mapper.h"
 #include "engine/window/window_view.h"
-#include "game_scripts.h"
+#include "game/game_scripts.h"
+#include "harness/play_state.h"
 #include "platform/world.h"
-#include "play_state.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/scene/scene_commands.h"
 #include "engine/settings/settings.h"
-#include "game_scripts.h"
-#include "interface_view.h"
+#include "game/game_scripts.h"
+#include "harness/interface_view.h"
+#include "harness/play_session.h"
+#include "harness/transcript.h"
 #include "platform/world.h"
-#include "play_session.h"
 #include "prefs_command.h"
-#include "transcript.h"
-#include "soak_runner.h"
+#include "soak/soak_runner.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui_service.h"
 #include "engine/window/window_view.h"
-#include "game_scripts.h"
+#include "game/game_scripts.h"
+#include "harness/play_session.h"
 #include "platform/render/quality_settings.h"
 #include "platform/world.h"
-#include "play_session.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ TEST(SceneFuzzCorpus, EveryCrasherFoundSoFarRunsCleanly) {
 
 TEST(SceneFuzzCorpus, TheSceneFilesOfTheRepositoryRunCleanly) {
     std::vector<fs::path> scenes;
-    for (const char* folder : {"tests/engine/scene_files/scenes", "content/scenes"}) {
+    for (const char* folder : {"tests/engine/scene/scene_files/scenes", "content/scenes"}) {
         std::error_code code;
         for (fs::directory_iterator it(fs::path(HARVELWIND_SOURCE_DIR) / folder, code), end;
              !code && it != end; it.increment(code))

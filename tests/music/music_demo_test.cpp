@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/music_demo.h"
 #include "music/MusicVisulizer.h"
 #include "music/NowPlaying.h"
 #include "music/register_music_scripts.h"
+#include "support/music_demo.h"
 #include "support/test_world.h"
 
 namespace hw {

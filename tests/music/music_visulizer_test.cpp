@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/audio_test_support.h"
 #include "engine/audio/install_audio.h"
-#include "engine/audio_test_support.h"
 #include "music/MusicVisulizer.h"
 #include "music/register_music_scripts.h"
 #include "support/test_world.h"

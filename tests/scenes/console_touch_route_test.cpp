@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bundled_game.h"
 #include "camera/MobileSimpleRpgCamera.h"
 #include "camera/SimpleRpgCamera.h"
-#include "harvelwind/console_commands.h"
-#include "harvelwind/transcript.h"
+#include "harness/console_commands.h"
+#include "harness/transcript.h"
 #include "music/MusicVisulizer.h"
 #include "platform/camera.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

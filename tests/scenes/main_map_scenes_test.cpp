@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bundled_game.h"
 #include "levels/GameController.h"
 #include "levels/Health.h"
 #include "levels/finishing.h"
@@ -19,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

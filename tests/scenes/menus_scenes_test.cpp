@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "bundled_game.h"
 #include "engine/ui/ui_service.h"
 #include "platform/render/assets.h"
 #include "platform/render/material.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/progress_keys.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bundled_game.h"
-#include "harvelwind/command_line_parse.h"
-#include "harvelwind/console_commands.h"
-#include "harvelwind/narrator.h"
-#include "harvelwind/playthrough.h"
-#include "harvelwind/transcript.h"
+#include "harness/command_line_parse.h"
+#include "harness/console_commands.h"
+#include "harness/narrator.h"
+#include "harness/playthrough.h"
+#include "harness/transcript.h"
 #include "progress/progress_keys.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

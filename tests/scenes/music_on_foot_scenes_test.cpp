@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "bundled_game.h"
 #include "camera/SimpleRpgCamera.h"
 #include "engine/input/input_timeline.h"
 #include "platform/animation.h"
@@ -22,6 +21,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

@@ -19,10 +19,10 @@
 #include "character/register_character_scripts.h"
 #include "engine/input/input_timeline.h"
 #include "engine/install_services.h"
-#include "harvelwind/narrator.h"
-#include "harvelwind/on_foot_demo.h"
-#include "harvelwind/transcript.h"
+#include "harness/narrator.h"
+#include "harness/transcript.h"
 #include "platform/camera.h"
+#include "support/on_foot_demo.h"
 #include "support/test_world.h"
 
 namespace hw {

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "bundled_game.h"
 #include "engine/vehicle/autopilot.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "levels/checpoint.h"
@@ -20,6 +19,7 @@
 #include "levels/timergame.h"
 #include "platform/render/renderer.h"
 #include "progress/progress_keys.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

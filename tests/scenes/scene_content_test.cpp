@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "../../apps/harvelwind/game_scripts.h"
 #include "engine/app/control_layout_switch.h"
 #include "engine/app/developer_panel.h"
 #include "engine/audio/install_audio.h"
-#include "engine/json_schema_check.h"
 #include "engine/render/install_render.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/file_scene_source.h"
+#include "engine/scene/json_schema_check.h"
 #include "engine/scene/scene_commands.h"
 #include "engine/scene/scene_schema.h"
 #include "engine/vehicle/install_vehicles.h"
+#include "game/game_scripts.h"
 #include "support/test_world.h"
 
 namespace hw {

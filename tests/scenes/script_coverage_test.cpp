@@ -11,13 +11,13 @@
 #include <string>
 
 #include "ads/register_ads_scripts.h"
-#include "bundled_game.h"
 #include "camera/register_camera_scripts.h"
 #include "character/register_character_scripts.h"
 #include "flow/register_flow_scripts.h"
 #include "garage/register_garage_scripts.h"
 #include "levels/register_levels_scripts.h"
 #include "music/register_music_scripts.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bundled_game.h"
 #include "camera/MobileSimpleRpgCamera.h"
 #include "camera/SimpleRpgCamera.h"
-#include "harvelwind/console_commands.h"
-#include "harvelwind/transcript.h"
+#include "harness/console_commands.h"
+#include "harness/transcript.h"
 #include "platform/ui/text.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {

@@ -1,0 +1,613 @@
+// The console: the commands a person (or a playthrough file) gives the headless game.
+
+#include "harness/console_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+
+#include "engine/input/input_service.h"
+#include "engine/ui/ui_service.h"
+#include "harness/car_driver.h"
+#include "harness/command_line_parse.h"
+#include "harness/course_objects.h"
+#include "harness/heads_up.h"
+#include "harness/interface_view.h"
+#include "harness/mission_grid.h"
+#include "harness/player_actions.h"
+#include "harness/progress_summary.h"
+#include "harness/text_map.h"
+#include "platform/ui/rect_transform.h"
+#include "progress/progress_keys.h"
+
+namespace hw {
+
+namespace {
+
+struct CommandInfo {
+    std::string_view name;
+    std::string_view usage;
+    std::string_view summary;
+};
+
+constexpr CommandInfo kCommands[] = {
+    {"help", "[COMMAND]", "lists the commands, or tells what one does"},
+    {"look", "",
+     "tells the scene, time scale, coins, held inputs, the heads-up line, shown panels, active buttons and "
+     "labels"},
+    {"status", "",
+     "tells the heads-up line: position, heading, speed, health, lives, mission, clock, next trigger"},
+    {"map", "[RADIUS]",
+     "draws the scene around the player from above, north up (RADIUS 10..2000 m, default 100)"},
+    {"missions", "", "tells the mission grid and the parking levels as the progress store holds them"},
+    {"click", "PATH-OR-LABEL", "clicks the active, interactable button with that path or exact label"},
+    {"hold", "INPUTS SECONDS [VALUE]",
+     "holds inputs joined by + (W+D, axis:Vertical=0.5+Space) while the game plays that long (0..3600 s): "
+     "keys (W, Space, LeftShift...), axis:NAME[=VALUE] (-1..1, default 1), button:NAME, mouse:0..2"},
+    {"press", "INPUTS", "holds inputs joined by + from now on, across commands, until released"},
+    {"release", "INPUTS|all", "lets go of pressed inputs"},
+    {"wait", "SECONDS", "plays that long (0..3600 s)"},
+    {"wait-until", "CONDITION [--timeout SECONDS]",
+     "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or course "
+     "open|done (a mission trigger is left / none is) (timeout "
+     "120 s, at most 3600)"},
+    {"drive", "PATH [--timeout SECONDS]",
+     "the autopilot drives the player's car to the object until it is reached, switched off or removed "
+     "(--for SECONDS instead of --timeout: at most that long, then stops without failing)"},
+    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
+     "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
+     "passed, or none is left (--for SECONDS instead of --timeout: at most that long, without failing)"},
+    {"tap", "X Y | PATH",
+     "a finger down and up at a screen point (pixels, origin bottom-left) or on an object"},
+    {"drag", "X1 Y1 X2 Y2 SECONDS [--fingers N]",
+     "fingers (1..5) land, slide from one point to the other, lift"},
+    {"pinch", "X Y FROM TO SECONDS", "two fingers around a point spread from FROM to TO pixels apart"},
+    {"mouse", "X Y", "puts the pointer at a screen point"},
+    {"mouse-drag", "BUTTON X1 Y1 X2 Y2 SECONDS",
+     "holds mouse button 0..2 (or left, right, middle) and moves"},
+    {"wheel", "NOTCHES", "turns the mouse wheel (-100..100, positive away from the player)"},
+    {"slide", "PATH VALUE", "sets the slider at PATH to VALUE, within its range"},
+    {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
+    {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
+    {"say", "TEXT", "adds a narration line"},
+    {"store", "", "tells the progress summary"},
+    {"save", "FILE", "writes the transcript so far to FILE"},
+    {"quit", "", "ends the session"},
+};
+
+const CommandInfo* find_command(std::string_view name) {
+    for (const CommandInfo& info : kCommands)
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+std::string command_names() {
+    std::string names;
+    for (const CommandInfo& info : kCommands)
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    return names;
+}
+
+std::string expected(const CommandInfo& info, const std::vector<std::string>& words) {
+    return std::string(info.name) + ": expected " +
+           (info.usage.empty() ? std::string("no arguments") : std::string(info.usage)) + ", got \"" +
+           join_command_line(words) + "\"";
+}
+
+std::optional<double> parse_seconds(const std::string& text) {
+    return parse_number_in(text, 0.0, kLongestCommandSeconds);
+}
+
+std::string seconds_error(std::string_view command, std::string_view what, const std::string& text) {
+    return std::string(command) + ": " + std::string(what) + " must be a number" +
+           (what == "SECONDS" ? std::string() : std::string(" of seconds")) + " from 0 to " +
+           format_number(kLongestCommandSeconds) + ", got \"" + text + "\"";
+}
+
+std::optional<std::int32_t> parse_int(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+/// Reads `--name VALUE` pairs from words[at..]; only names in `allowed`. Returns "" or the error.
+std::string parse_options(const CommandInfo& info, const std::vector<std::string>& words, std::size_t at,
+                          std::initializer_list<std::string_view> allowed,
+                          std::map<std::string, std::string>& out) {
+    for (std::size_t i = at; i < words.size(); i += 2) {
+        const std::string& option = words[i];
+        if (std::find(allowed.begin(), allowed.end(), option) == allowed.end() || i + 1 >= words.size() ||
+            out.count(option))
+            return expected(info, words);
+        out[option] = words[i + 1];
+    }
+    for (const char* name : {"--timeout", "--for"})
+        if (auto seconds = out.find(name); seconds != out.end() && !parse_seconds(seconds->second))
+            return seconds_error(info.name, name, seconds->second);
+    if (out.count("--timeout") && out.count("--for"))
+        return std::string(info.name) + ": --timeout and --for cannot be used together";
+    return "";
+}
+
+bool gone(const ObjectRef& target) {
+    GameObject* object = target.get();
+    return !object || object->removal_pending() || !object->active_in_hierarchy();
+}
+
+/// The button a tap on the middle of `button` would reach instead of it: the topmost active,
+/// interactable button drawn later whose rectangle holds that point; nullptr when the tap reaches
+/// `button` itself (or it has no rectangle to tap).
+Button* covering_button(const UiService& ui, const Button& button) {
+    const RectTransform* rect = button.game_object().get_component<RectTransform>();
+    if (!rect) return nullptr;
+    const ScreenRect area = rect->screen_rect();
+    if (area.width <= 0.0f || area.height <= 0.0f) return nullptr;
+    const Vector2 middle{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+    Button* top = nullptr;
+    for (Button* other : ui.buttons_in_draw_order()) {
+        if (!other->interactable() || !other->game_object().active_in_hierarchy()) continue;
+        const RectTransform* other_rect = other->game_object().get_component<RectTransform>();
+        if (other_rect && other_rect->contains(middle)) top = other;
+    }
+    return top == &button ? nullptr : top;
+}
+
+}  // namespace
+
+std::string_view command_usage(std::string_view name) {
+    const CommandInfo* info = find_command(name);
+    return info ? info->usage : std::string_view();
+}
+
+std::optional<double> parse_number_in(const std::string& text, double lowest, double highest) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Condition> parse_condition(const std::vector<std::string>& words, std::size_t at,
+                                         std::string& error) {
+    static constexpr std::string_view kKinds =
+        "scene NAME, active PATH, inactive PATH, coins-at-least N or course open|done";
+    if (at + 1 >= words.size()) {
+        error = "expected a condition (" + std::string(kKinds) + ")";
+        return std::nullopt;
+    }
+    Condition condition;
+    const std::string& kind = words[at];
+    condition.argument = words[at + 1];
+    condition.text = join_command_line({kind, condition.argument});
+    if (kind == "scene") {
+        condition.kind = Condition::Kind::kScene;
+    } else if (kind == "active") {
+        condition.kind = Condition::Kind::kActive;
+    } else if (kind == "inactive") {
+        condition.kind = Condition::Kind::kInactive;
+    } else if (kind == "coins-at-least") {
+        condition.kind = Condition::Kind::kCoinsAtLeast;
+        std::optional<std::int32_t> coins = parse_int(condition.argument);
+        if (!coins) {
+            error = "coins-at-least needs a whole number from -2147483648 to 2147483647, got \"" +
+                    condition.argument + "\"";
+            return std::nullopt;
+        }
+        condition.coins = *coins;
+    } else if (kind == "course") {
+        condition.kind = Condition::Kind::kCourse;
+        if (condition.argument != "open" && condition.argument != "done") {
+            error = "course needs open or done, got \"" + condition.argument + "\"";
+            return std::nullopt;
+        }
+    } else {
+        error = "unknown condition \"" + kind + "\" (" + std::string(kKinds) + ")";
+        return std::nullopt;
+    }
+    return condition;
+}
+
+bool condition_holds(const Condition& condition, World& world) {
+    switch (condition.kind) {
+        case Condition::Kind::kScene:
+            return world.scene_name() == condition.argument;
+        case Condition::Kind::kActive:
+            return world.find(condition.argument) != nullptr;
+        case Condition::Kind::kInactive:
+            return world.find(condition.argument) == nullptr;
+        case Condition::Kind::kCoinsAtLeast:
+            return progress::coins(world.prefs()) >= condition.coins;
+        case Condition::Kind::kCourse:
+            return active_course(world).empty() == (condition.argument == "done");
+    }
+    return false;
+}
+
+Console::Console(World& world, Transcript& transcript, ConsoleOptions options)
+    : world_(world), transcript_(transcript), options_(options), pacer_(options.frame, options.realtime) {}
+
+std::vector<std::string> Console::help_lines() {
+    std::vector<std::string> lines;
+    for (const CommandInfo& info : kCommands) {
+        std::string head = std::string(info.name) + (info.usage.empty() ? "" : " ") + std::string(info.usage);
+        if (head.size() < 40) head.resize(40, ' ');
+        lines.push_back("   " + head + " " + std::string(info.summary));
+    }
+    return lines;
+}
+
+std::string Console::check_line(std::string_view line) const {
+    CommandLine parsed = parse_command_line(line);
+    if (!parsed.ok()) return parsed.error;
+    return check(parsed.words);
+}
+
+CommandResult Console::run_line(std::string_view line) {
+    CommandLine parsed = parse_command_line(line);
+    if (!parsed.ok()) return {false, false, parsed.error};
+    if (parsed.words.empty()) return {};
+    const std::string echo = "> " + join_command_line(parsed.words);
+    if (options_.echo)
+        transcript_.line(echo);
+    else
+        transcript_.record(echo);
+    return run(parsed.words);
+}
+
+std::string Console::check(const std::vector<std::string>& words) const {
+    if (words.empty()) return "";
+    const CommandInfo* info = find_command(words[0]);
+    if (!info) return "unknown command \"" + words[0] + "\" (one of " + command_names() + ")";
+    const std::string& name = words[0];
+    const std::size_t count = words.size() - 1;
+    std::map<std::string, std::string> options;
+    if (name == "help") {
+        if (count > 1) return expected(*info, words);
+        if (count == 1 && !find_command(words[1])) return "help: unknown command \"" + words[1] + "\"";
+        return "";
+    }
+    if (name == "look" || name == "status" || name == "missions" || name == "store" || name == "quit")
+        return count == 0 ? "" : expected(*info, words);
+    if (name == "map") {
+        if (count > 1) return expected(*info, words);
+        if (count == 1 && !parse_number_in(words[1], kMapMinRadius, kMapMaxRadius))
+            return "map: RADIUS must be a number of metres from " + format_number(kMapMinRadius) + " to " +
+                   format_number(kMapMaxRadius) + ", got \"" + words[1] + "\"";
+        return "";
+    }
+    if (name == "click" || name == "save") return count == 1 ? "" : expected(*info, words);
+    if (name == "say") return count >= 1 ? "" : expected(*info, words);
+    if (name == "wait") {
+        if (count != 1) return expected(*info, words);
+        if (!parse_seconds(words[1])) return seconds_error("wait", "SECONDS", words[1]);
+        return "";
+    }
+    if (std::string input_problem = check_input_command(words); input_problem != "-") return input_problem;
+    if (name == "wait-until") {
+        std::string error;
+        if (!parse_condition(words, 1, error)) return "wait-until: " + error;
+        return parse_options(*info, words, 3, {"--timeout"}, options);
+    }
+    if (name == "drive") {
+        if (count < 1 || words[1].rfind("--", 0) == 0) return expected(*info, words);
+        return parse_options(*info, words, 2, {"--timeout", "--for"}, options);
+    }
+    if (name == "drive-course") {
+        std::string error =
+            parse_options(*info, words, 1, {"--until", "--legs", "--timeout", "--for"}, options);
+        if (error.empty() && options.count("--legs")) {
+            const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
+            if (!legs || *legs < 1 || *legs > 1000)
+                error = "drive-course: --legs needs a whole number from 1 to 1000, got \"" +
+                        options["--legs"] + "\"";
+        }
+        return error;
+    }
+    if (name == "if" || name == "unless") {
+        std::string error;
+        if (!parse_condition(words, 1, error)) return name + ": " + error;
+        if (words.size() < 4) return expected(*info, words);
+        std::string inner = check(std::vector<std::string>(words.begin() + 3, words.end()));
+        return inner.empty() ? "" : name + ": " + inner;
+    }
+    return expected(*info, words);
+}
+
+CommandResult Console::run(const std::vector<std::string>& words) {
+    if (words.empty()) return {};
+    if (std::string problem = check(words); !problem.empty()) return {false, false, problem};
+    if (world_.quit_requested()) return ended_by_quit();
+    const std::string& name = words[0];
+    if (name == "help") {
+        if (words.size() == 1) {
+            for (const std::string& line : help_lines())
+                transcript_.line(line);
+        } else {
+            for (const std::string& line : help_lines())
+                if (line.compare(3, words[1].size() + 1, words[1] + " ") == 0) transcript_.line(line);
+        }
+        return {};
+    }
+    if (name == "look") return run_look(true);
+    if (name == "status") return run_look(false);
+    if (name == "map") return run_map(words);
+    if (name == "missions") {
+        for (const std::string& line : mission_grid_lines(world_))
+            transcript_.line(line);
+        return {};
+    }
+    if (name == "click") return run_click(words[1]);
+    if (CommandResult result = run_input_command(words); !(result.ok && result.error == "-")) return result;
+    if (name == "wait") {
+        if (play(*parse_seconds(words[1]), [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
+        return {};
+    }
+    if (name == "wait-until") return run_wait_until(words);
+    if (name == "drive") return run_drive(words);
+    if (name == "drive-course") return run_drive_course(words);
+    if (name == "if" || name == "unless") return run_conditional(words);
+    if (name == "say") {
+        std::string text;
+        for (std::size_t i = 1; i < words.size(); ++i)
+            text += (i > 1 ? " " : "") + words[i];
+        transcript_.line("## " + text);
+        return {};
+    }
+    if (name == "store") {
+        for (const std::string& line : progress_summary(world_.prefs()))
+            transcript_.line(line);
+        return {};
+    }
+    if (name == "save") {
+        std::string error;
+        if (!transcript_.save(words[1], error)) return {false, false, "save: " + error};
+        return {};
+    }
+    if (name == "quit") return {true, true, ""};
+    return {false, false, "unknown command \"" + name + "\""};
+}
+
+bool Console::step_frame(const std::function<void()>& before) {
+    if (world_.quit_requested()) return false;
+    if (before) before();
+    pacer_.wait();
+    world_.step(options_.frame);
+    ++frames_played_;
+    return !world_.quit_requested();
+}
+
+void Console::let_go() {
+    if (InputService* input = input_service(world_)) hands_.release_all(*input);
+}
+
+Console::PlayEnd Console::play(double seconds, const std::function<bool()>& done,
+                               const std::function<void()>& before_frame) {
+    const auto limit = static_cast<std::uint64_t>(std::llround(seconds / options_.frame));
+    for (std::uint64_t frame = 0;; ++frame) {
+        if (done()) return PlayEnd::kDone;
+        if (world_.quit_requested()) return PlayEnd::kQuit;
+        if (frame >= limit) return PlayEnd::kTimeout;
+        if (before_frame) before_frame();
+        pacer_.wait();
+        world_.step(options_.frame);
+        ++frames_played_;
+    }
+}
+
+CommandResult Console::ended_by_quit() const {
+    return {true, true, ""};
+}
+
+CommandResult Console::run_look(bool everything) {
+    if (narrator_) narrator_->catch_up(world_);
+    if (everything) {
+        transcript_.line("   scene \"" + world_.scene_name() + "\" (build index " +
+                         std::to_string(world_.scene_index()) + "), time scale " +
+                         format_number(world_.time_scale()) + ", coins " +
+                         std::to_string(progress::coins(world_.prefs())));
+        if (!hands_.empty()) transcript_.line("   holding " + hands_.describe());
+    }
+    if (std::optional<HeadsUp> heads_up = read_heads_up(world_)) {
+        for (const std::string& line : heads_up_lines(*heads_up))
+            transcript_.line(line);
+    } else if (!everything) {
+        transcript_.line("   no player car or character in \"" + world_.scene_name() + "\"");
+    }
+    if (!everything) return {};
+    for (const std::string& path : visible_panels(world_))
+        transcript_.line("   panel " + path);
+    for (const ButtonView& button : active_buttons(world_))
+        transcript_.line("   button " + button.path + " \"" + button.label + "\"" +
+                         (button.interactable ? "" : " (not interactable)"));
+    for (const LabelView& label : visible_labels(world_))
+        transcript_.line("   label " + label.path + " \"" + label.text + "\"");
+    return {};
+}
+
+CommandResult Console::run_map(const std::vector<std::string>& words) {
+    const float radius = words.size() > 1
+                             ? static_cast<float>(*parse_number_in(words[1], kMapMinRadius, kMapMaxRadius))
+                             : 100.0f;
+    GameObject* player = player_object(world_);
+    if (!player) transcript_.line("   no player in the scene: the map is centred on the origin");
+    for (const std::string& line : text_map(world_, player ? player->position() : Vector3{}, radius))
+        transcript_.line(line);
+    return {};
+}
+
+CommandResult Console::run_click(const std::string& target) {
+    UiService* ui = world_.service<UiService>();
+    if (!ui) return {false, false, "click: the game has no interface service"};
+    Button* button = ui->find_button(target);
+    if (!button) return {false, false, "click: no button \"" + target + "\" (look lists the active buttons)"};
+    Button* chosen = button;
+    if (!button->game_object().active_in_hierarchy() || !button->interactable()) {
+        chosen = find_clickable_button(world_, target);
+        if (!chosen)
+            return {false, false,
+                    "click: button \"" + target + "\" (" + button->game_object().path() +
+                        ") is not active and interactable"};
+    }
+    if (Button* cover = covering_button(*ui, *chosen)) {
+        transcript_.line("   \"" + target + "\" is covered by " + cover->game_object().path() +
+                         ": the click lands there");
+        chosen = cover;
+    }
+    if (!chosen->click()) return {false, false, "click: button \"" + target + "\" did not fire"};
+    if (play(options_.frame, [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
+    return {};
+}
+
+CommandResult Console::run_wait_until(const std::vector<std::string>& words) {
+    std::string error;
+    const Condition condition = *parse_condition(words, 1, error);
+    std::map<std::string, std::string> options;
+    parse_options(*find_command("wait-until"), words, 3, {"--timeout"}, options);
+    const double timeout =
+        options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
+    switch (play(timeout, [&] { return condition_holds(condition, world_); })) {
+        case PlayEnd::kDone:
+            return {};
+        case PlayEnd::kQuit:
+            return ended_by_quit();
+        case PlayEnd::kTimeout:
+            break;
+    }
+    return {false, false,
+            "wait-until: " + condition.text + " did not hold within " + format_number(timeout) +
+                " s (scene \"" + world_.scene_name() + "\")"};
+}
+
+CommandResult Console::run_conditional(const std::vector<std::string>& words) {
+    std::string error;
+    const Condition condition = *parse_condition(words, 1, error);
+    const bool wanted = words[0] == "if";
+    if (condition_holds(condition, world_) != wanted) return {};
+    return run(std::vector<std::string>(words.begin() + 3, words.end()));
+}
+
+GameObject* Console::player_car() const {
+    for (GameObject* candidate : world_.find_all_with_tag("Player"))
+        if (candidate && !candidate->removal_pending() && candidate->active_in_hierarchy() &&
+            is_drivable_car(*candidate))
+            return candidate;
+    return nullptr;
+}
+
+CommandResult Console::run_drive(const std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    parse_options(*find_command("drive"), words, 2, {"--timeout", "--for"}, options);
+    const bool bounded = options.count("--for") > 0;
+    const double timeout = bounded                      ? *parse_seconds(options["--for"])
+                           : options.count("--timeout") ? *parse_seconds(options["--timeout"])
+                                                        : options_.default_timeout;
+    GameObject* target_object = world_.find(words[1]);
+    if (!target_object) return {false, false, "drive: no active object \"" + words[1] + "\""};
+    if (!player_car()) return {false, false, "drive: no player car (an active car tagged \"Player\")"};
+    const ObjectRef target = target_object->ref();
+    InputService* input = input_service(world_);
+    if (!input) return {false, false, "drive: the game has no input service"};
+    CarDriver driver(*input);
+    const auto reached = [&] {
+        if (gone(target)) return true;
+        GameObject* car = player_car();
+        return car && ground_distance(car->position(), target.get()->position()) <= options_.reach_distance;
+    };
+    const auto steer = [&] {
+        if (GameObject* car = player_car()) driver.steer(*car, target.get()->position(), world_.delta_time());
+    };
+    const double started = played_seconds();
+    const PlayEnd end = play(timeout, reached, steer);
+    driver.let_go();
+    hands_.restore(*input);
+    if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout && bounded) {
+        transcript_.line("   stopped short of " + words[1] + " after " + format_number(timeout) + " s");
+        return {};
+    }
+    if (end == PlayEnd::kTimeout)
+        return {false, false,
+                "drive: did not reach \"" + words[1] + "\" within " + format_number(timeout) + " s"};
+    transcript_.line("   reached " + words[1] + " after " + format_number(played_seconds() - started) + " s");
+    return {};
+}
+
+CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
+    std::map<std::string, std::string> options;
+    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout", "--for"},
+                  options);
+    const bool bounded = options.count("--for") > 0;
+    const double timeout = bounded                      ? *parse_seconds(options["--for"])
+                           : options.count("--timeout") ? *parse_seconds(options["--timeout"])
+                                                        : options_.default_timeout;
+    const std::string until = options.count("--until") ? options["--until"] : "";
+    const std::int32_t legs = options.count("--legs") ? parse_int(options["--legs"]).value_or(1) : 0;
+    std::int32_t legs_passed = 0;
+    if (!until.empty() && world_.find(until)) return {};
+    if (!player_car()) return {false, false, "drive-course: no player car (an active car tagged \"Player\")"};
+    InputService* input = input_service(world_);
+    if (!input) return {false, false, "drive-course: the game has no input service"};
+    CarDriver driver(*input);
+    ObjectRef target;
+    std::string target_path;
+    bool course_over = false;
+    const auto next_target = [&]() -> GameObject* {
+        GameObject* car = player_car();
+        return car ? nearest_course_object(world_, car->position()) : nullptr;
+    };
+    const auto finished = [&] {
+        if (!until.empty() && world_.find(until) != nullptr) return true;
+        if (legs > 0 && legs_passed >= legs) return true;
+        return until.empty() && course_over;
+    };
+    const auto steer = [&] {
+        GameObject* car = player_car();
+        if (!car) {
+            driver.let_go();
+            return;
+        }
+        if (gone(target)) {
+            if (!target_path.empty() && ++legs_passed == legs) {
+                driver.let_go();
+                return;
+            }
+            GameObject* next = next_target();
+            if (!next) {
+                course_over = true;
+                driver.let_go();
+                return;
+            }
+            target = next->ref();
+            target_path = next->path();
+            transcript_.line("   heading for " + target_path);
+        }
+        course_over = false;
+        driver.steer(*car, target.get()->position(), world_.delta_time());
+    };
+    const PlayEnd end = play(timeout, finished, steer);
+    driver.let_go();
+    hands_.restore(*input);
+    if (end == PlayEnd::kQuit) return ended_by_quit();
+    if (end == PlayEnd::kTimeout && bounded) {
+        transcript_.line("   stopped the course after " + format_number(timeout) + " s");
+        return {};
+    }
+    if (end == PlayEnd::kTimeout)
+        return {false, false,
+                "drive-course: " +
+                    (until.empty() ? std::string("the course was not finished")
+                                   : "\"" + until + "\" was not active") +
+                    " within " + format_number(timeout) + " s" +
+                    (target_path.empty() ? std::string(" (no course object to drive to)")
+                                         : " (last target \"" + target_path + "\")")};
+    return {};
+}
+
+}  // namespace hw

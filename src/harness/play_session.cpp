@@ -1,0 +1,314 @@
+// `harvelwind play`: one headless session of the game.
+
+#include "harness/play_session.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "engine/input/input_service.h"
+#include "engine/install_services.h"
+#include "engine/prefs/memory_preference_store.h"
+#include "engine/prefs/open_preference_store.h"
+#include "engine/scene/file_scene_source.h"
+#include "engine/settings/settings.h"
+#include "game/game_scripts.h"
+#include "harness/console_commands.h"
+#include "harness/interface_view.h"
+#include "harness/line_reader.h"
+#include "harness/narrator.h"
+#include "harness/player_actions.h"
+#include "harness/playthrough.h"
+#include "harness/progress_summary.h"
+#include "harness/realtime_pacer.h"
+#include "harness/trace.h"
+#include "harness/transcript.h"
+
+namespace hw {
+
+namespace {
+
+/// Longest an input timeline may play before the session gives up on it, seconds.
+constexpr double kTimelineLimitSeconds = 3600.0;
+
+/// Files the signal handler removes: the --fresh store's database and its journals, then its
+/// folder. A signal handler can only reach plain memory set up beforehand, so this one table is
+/// the process's; it holds paths only while a --fresh session runs.
+struct FreshCleanup {
+    static constexpr int kFiles = 5;
+    static constexpr std::size_t kLength = 256;
+    char paths[kFiles][kLength] = {};
+    volatile std::sig_atomic_t armed = 0;
+};
+FreshCleanup g_fresh_cleanup;
+
+extern "C" void remove_fresh_store_and_die(int signal_number) {
+    if (g_fresh_cleanup.armed) {
+        for (int i = 0; i + 1 < FreshCleanup::kFiles; ++i)
+            if (g_fresh_cleanup.paths[i][0]) unlink(g_fresh_cleanup.paths[i]);
+        rmdir(g_fresh_cleanup.paths[FreshCleanup::kFiles - 1]);
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+/// The temporary folder of a --fresh store, in $TMPDIR (else /tmp); removed when the session ends
+/// (after the world and its store are gone, since it is made before them), or when SIGINT or
+/// SIGTERM ends the process.
+class FreshStoreFolder {
+public:
+    FreshStoreFolder() {
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/harvelwind-fresh-XXXXXX";
+        if (const char* made = mkdtemp(pattern.data())) path_ = made;
+        if (path_.empty() || path_.string().size() + 32 >= FreshCleanup::kLength) return;
+        const std::string store = (path_ / "progress.db").string();
+        const std::string files[FreshCleanup::kFiles] = {store, store + "-wal", store + "-shm",
+                                                         store + "-journal", path_.string()};
+        for (int i = 0; i < FreshCleanup::kFiles; ++i)
+            std::strncpy(g_fresh_cleanup.paths[i], files[i].c_str(), FreshCleanup::kLength - 1);
+        g_fresh_cleanup.armed = 1;
+        previous_interrupt_ = std::signal(SIGINT, remove_fresh_store_and_die);
+        previous_terminate_ = std::signal(SIGTERM, remove_fresh_store_and_die);
+        handlers_set_ = true;
+    }
+    FreshStoreFolder(const FreshStoreFolder&) = delete;
+    FreshStoreFolder& operator=(const FreshStoreFolder&) = delete;
+    ~FreshStoreFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        if (!handlers_set_) return;
+        g_fresh_cleanup.armed = 0;
+        std::signal(SIGINT, previous_interrupt_);
+        std::signal(SIGTERM, previous_terminate_);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool handlers_set_ = false;
+    void (*previous_interrupt_)(int) = SIG_DFL;
+    void (*previous_terminate_)(int) = SIG_DFL;
+};
+
+std::unique_ptr<PreferenceStore> open_store(const PlayOptions& options, const FreshStoreFolder* fresh,
+                                            Log& log) {
+    if (fresh) {
+        if (fresh->path().empty()) return std::make_unique<MemoryPreferenceStore>();
+        return open_preference_store(fresh->path() / "progress.db", log);
+    }
+    const std::filesystem::path path =
+        options.prefs_path.empty() ? default_store_path() : std::filesystem::path(options.prefs_path);
+    return open_preference_store(path, log);
+}
+
+std::string build_list_text(const World& world) {
+    std::string names;
+    for (const std::string& name : world.build_list())
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    return names;
+}
+
+void add_scene_files(World& world, const std::string& content_dir) {
+    FileSceneOptions scene_files;
+    scene_files.audio_root = content_dir;
+    world.add_scene_source(
+        std::make_shared<FileSceneSource>(std::make_shared<DiskContentFiles>(content_dir), scene_files));
+}
+
+int play_timeline(World& world, const PlayOptions& options, bool watched) {
+    InputTimelineResult timeline = load_input_timeline(options.input_file);
+    if (!timeline.ok()) {
+        for (const std::string& error : timeline.errors)
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+        return 2;
+    }
+    InputService* input = input_service(world);
+    if (!input) {
+        std::fprintf(stderr, "play: the game has no input service to play %s\n", options.input_file.c_str());
+        return 2;
+    }
+    input->play(std::move(timeline.timeline));
+    RealtimePacer pacer(options.frame, options.realtime || watched);
+    const auto limit = static_cast<std::uint64_t>(kTimelineLimitSeconds / options.frame);
+    for (std::uint64_t frame = 0; frame < limit && !input->timeline_finished() && !world.quit_requested();
+         ++frame) {
+        pacer.wait();
+        world.step(options.frame);
+    }
+    const auto after = static_cast<std::uint64_t>(static_cast<double>(options.seconds) / options.frame + 0.5);
+    for (std::uint64_t frame = 0; frame < after && !world.quit_requested(); ++frame) {
+        pacer.wait();
+        world.step(options.frame);
+    }
+    return 0;
+}
+
+/// `--window` without a window: the bundled playthrough, as `harvelwind play` plays headless.
+int play_headless_fallback(Console& console, const std::filesystem::path& content, std::string& failure) {
+    const Playthrough playthrough = load_playthrough(content / "playthrough", content.parent_path());
+    if (!playthrough.ok()) {
+        std::printf("playthrough: %s\n", playthrough.error.c_str());
+        return 2;
+    }
+    return run_playthrough(console, playthrough, failure) ? 0 : 1;
+}
+
+int play_console(Console& console, Transcript& transcript) {
+    LineReader reader(stdin, stdout);
+    int status = kPlayedThrough;
+    std::string line;
+    while (reader.read("> ", line)) {
+        CommandResult result = console.run_line(line);
+        if (!result.ok) {
+            transcript.alert(result.error);
+            status = kCommandFailed;
+        }
+        if (result.quit) break;
+    }
+    if (reader.interactive()) std::fputc('\n', stdout);
+    return status;
+}
+
+/// True when `store` is the memory stand-in open_preference_store gives for a file it cannot use.
+bool store_unusable(const PreferenceStore& store, const PlayOptions& options, const FreshStoreFolder* fresh) {
+    if (!dynamic_cast<const MemoryPreferenceStore*>(&store)) return false;
+    return !(fresh && fresh->path().empty()) || !options.fresh;
+}
+
+}  // namespace
+
+int run_play(const PlayOptions& options) {
+    const std::filesystem::path content = options.content_dir;
+    const std::filesystem::path settings_path = options.settings_path.empty()
+                                                    ? content / "settings.toml"
+                                                    : std::filesystem::path(options.settings_path);
+    SettingsResult settings = load_settings(settings_path);
+    if (!settings.ok()) {
+        for (const auto& error : settings.errors)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (!(options.frame > 0.0f) || !(options.seconds >= 0.0f)) {
+        std::fprintf(stderr, "play: --frame must be > 0 and --seconds >= 0\n");
+        return 2;
+    }
+    if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
+    const bool timeline_mode = !options.input_file.empty();
+    const bool console_mode = options.console || (!options.window.window && !options.scene.empty() &&
+                                                  options.playthrough.empty() && !timeline_mode);
+    if (console_mode && timeline_mode) {
+        std::fprintf(stderr, "play: --console and --input cannot be used together\n");
+        return 2;
+    }
+    // `--window` alone plays by hand; with a route, an input timeline or the console, the window
+    // shows that session.
+    const bool by_hand =
+        options.window.window && options.playthrough.empty() && !console_mode && !timeline_mode;
+    Playthrough playthrough;
+    if (!console_mode && !timeline_mode && !by_hand) {
+        const std::filesystem::path source = options.playthrough.empty()
+                                                 ? content / "playthrough"
+                                                 : std::filesystem::path(options.playthrough);
+        playthrough = load_playthrough(source, content.parent_path());
+        if (!playthrough.ok()) {
+            std::printf("playthrough: %s\n", playthrough.error.c_str());
+            return 2;
+        }
+    }
+
+    Transcript transcript(stdout);
+    transcript.set_muted(options.quiet);
+    TranscriptLogSink::Options sink_options;
+    sink_options.print_ads = options.ads_log;
+    if (options.trace && options.quiet)
+        sink_options.trace = [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+    else if (options.trace)
+        sink_options.trace = [&transcript](std::string_view line) { transcript.line(line); };
+    Log boot_log;
+    boot_log.add_sink(std::make_shared<TranscriptLogSink>(transcript, sink_options));
+    std::unique_ptr<FreshStoreFolder> fresh;
+    if (options.fresh) fresh = std::make_unique<FreshStoreFolder>();
+    std::unique_ptr<PreferenceStore> store = open_store(options, fresh.get(), boot_log);
+    const bool unusable_store = store_unusable(*store, options, fresh.get());
+
+    int status = 0;
+    {
+        World world(settings.settings.time, std::move(store));
+        world.log().add_sink(std::make_shared<TranscriptLogSink>(transcript, sink_options));
+        world.set_build_list(settings.settings.build_list);
+        install_services(world, settings.settings);
+        register_game_scripts(world.scripts());
+        add_scene_files(world, content.string());
+        Narrator& narrator = world.add_service<Narrator>(std::make_unique<Narrator>(world, transcript));
+        if (options.trace && options.quiet)
+            install_trace(world, stdout);
+        else if (options.trace)
+            install_trace(world, [&transcript](std::string_view line) { transcript.line(line); });
+
+        std::unique_ptr<WindowSession> window;
+        if (options.window.wanted())
+            window = open_window_session(world, options.window, options.content_dir, options.quiet);
+
+        if (options.scene.empty())
+            world.load_scene(0);
+        else
+            world.load_scene(options.scene);
+        world.step(0.0f);
+        if (world.scene_index() < 0) {
+            transcript.alert(
+                "play: the start scene \"" + (options.scene.empty() ? std::string("#0") : options.scene) +
+                "\" could not be loaded (one of the build list: " + build_list_text(world) + ")");
+            return kCouldNotStart;
+        }
+
+        ConsoleOptions console_options;
+        console_options.frame = options.frame;
+        console_options.realtime = options.realtime || (window && window->live());
+        console_options.echo = !console_mode || isatty(STDIN_FILENO) == 0;
+        Console console(world, transcript, console_options);
+        console.set_narrator(&narrator);
+        std::string failure;
+        if (by_hand && window)
+            window->play_by_hand(options.frame);
+        else if (by_hand)
+            status = play_headless_fallback(console, content, failure);
+        else if (timeline_mode)
+            status = play_timeline(world, options, window && window->live());
+        else if (console_mode)
+            status = play_console(console, transcript);
+        else
+            status = run_playthrough(console, playthrough, failure) ? kPlayedThrough : kCommandFailed;
+        console.let_go();
+        narrator.catch_up(world);
+        transcript.set_muted(false);
+        if (status == kCouldNotStart) return status;
+        if (window && !window->finish(transcript) && status == kPlayedThrough) status = kCommandFailed;
+        if (!failure.empty()) transcript.line(failure);
+        if (unusable_store) {
+            transcript.line(
+                "play: the progress store could not be used; this run played on memory and saved nothing");
+            if (status == kPlayedThrough) status = kStoreUnusable;
+        }
+        transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +
+                        std::to_string(world.frame_count()) + " frames, ending in \"" + world.scene_name() +
+                        "\"");
+        for (const std::string& line : progress_summary(world.prefs()))
+            transcript.line(line);
+    }
+    return status;
+}
+
+}  // namespace hw

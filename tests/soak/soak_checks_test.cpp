@@ -1,0 +1,237 @@
+// The soak's own parts on small fixtures: the rules a world is checked against, the store that is
+// killed and reopened, and the shrinker.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/sqlite_preference_store.h"
+#include "engine/ui/install_ui.h"
+#include "garage/CarSelectNew.h"
+#include "garage/register_garage_scripts.h"
+#include "levels/GameController.h"
+#include "levels/register_levels_scripts.h"
+#include "platform/physics/box_collider.h"
+#include "platform/ui/button.h"
+#include "soak/soak_invariants.h"
+#include "soak/soak_shrink.h"
+#include "soak/soak_store.h"
+#include "support/app_process.h"
+#include "support/test_world.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+/// A world with the interface service and a watch; the watch also reads the world's log.
+struct Watched {
+    Watched() {
+        install_ui(t.world);
+        watch = &install_soak_watch(t.world);
+    }
+    void play(double seconds) {
+        for (double played = 0.0; played < seconds; played += 1.0 / 60.0)
+            t.world.step(1.0f / 60.0f);
+    }
+    testing::TestWorld t;
+    SoakWatch* watch = nullptr;
+};
+
+std::string failure_kind(const SoakWatch& watch) {
+    return watch.failure() ? watch.failure()->kind : "";
+}
+
+TEST(SoakWatch, WarningsAndErrorsBreakTheRuleInfoLinesDoNot) {
+    struct Case {
+        LogLevel level;
+        const char* text;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {LogLevel::kInfo, "Error no advert to fill the request", ""},
+        {LogLevel::kWarning, "Rigidbody.set_mass on \"Car\": refused", "error-log"},
+        {LogLevel::kError, "timnim on \"Slow motion\" in start: unset component reference", "error-log"},
+    };
+    for (const Case& c : cases) {
+        Watched w;
+        w.t.world.log().write(c.level, c.text);
+        EXPECT_EQ(failure_kind(*w.watch), c.kind) << c.text;
+        if (*c.kind) {
+            EXPECT_TRUE(w.t.world.quit_requested()) << "the console must stop at the broken frame";
+        }
+    }
+}
+
+TEST(SoakWatch, OnlyTheGamesTimeScalesAreAllowed) {
+    for (const float scale : {0.0f, 0.02f, 0.05f, 0.1f, 1.0f})
+        EXPECT_TRUE(is_game_time_scale(scale)) << scale;
+    for (const float scale : {0.01f, 0.5f, 2.0f})
+        EXPECT_FALSE(is_game_time_scale(scale)) << scale;
+    Watched w;
+    w.t.world.set_time_scale(0.05f);
+    w.play(0.1);
+    EXPECT_EQ(failure_kind(*w.watch), "");
+    w.t.world.set_time_scale(0.5f);
+    EXPECT_EQ(failure_kind(*w.watch), "time-scale");
+}
+
+TEST(SoakWatch, CoinChangesMustBeOnesTheGameMakes) {
+    struct Case {
+        int before;
+        int after;
+        bool allowed;
+        const char* why;
+    };
+    // The scene holds a finish's running score of 700 and a garage with prices 2500 and 9000.
+    const Case cases[] = {
+        {0, 100, true, "a coin pick-up"},
+        {200, 5200, true, "a rewarded video or a one-time reward"},
+        {100000, 0, true, "every parking level bought"},
+        {1000, 1700, true, "a finish pays the running score"},
+        {9000, 0, true, "a car bought at its price"},
+        {3000, 500, true, "the other car's price"},
+        {1000, 1500, false, "500 is no payment of this scene"},
+        {1000, 1000 - 9001, false, "the balance went below zero"},
+        {0, 2500, false, "a price paid in instead of out"},
+    };
+    for (const Case& c : cases) {
+        Watched w;
+        World& world = w.t.world;
+        register_levels_scripts(world.scripts());
+        register_garage_scripts(world.scripts());
+        {
+            auto scope = world.build_scope();
+            world.create_object("Score").add_script<GameController>();
+            world.create_object("Shop").add_script<CarSelectNew>().Values = {2500, 9000};
+        }
+        world.find("Score")->get_component<GameController>()->AllScore = 700;
+        w.watch->on_coins_written(c.before, c.after);
+        EXPECT_EQ(!w.watch->failure(), c.allowed) << c.why;
+        if (!c.allowed) {
+            EXPECT_EQ(failure_kind(*w.watch), "coins") << c.why;
+        }
+    }
+}
+
+TEST(SoakWatch, ASceneWithoutAWayOutIsADeadEnd) {
+    struct Case {
+        const char* scene;
+        bool button;
+        bool trigger;
+        float time_scale;
+        bool dead_end;
+    };
+    const Case cases[] = {
+        {"nothing at all", false, false, 1.0f, true},
+        {"a button", true, false, 0.0f, false},
+        {"a trigger while the game runs", false, true, 1.0f, false},
+        {"a trigger while the game stands still", false, true, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        Watched w;
+        World& world = w.t.world;
+        if (c.button) world.create_object("Button").add_component<Button>();
+        if (c.trigger) world.create_object("Area").add_component<BoxCollider>().set_trigger(true);
+        world.set_time_scale(c.time_scale);
+        w.play(SoakWatch::kDeadEndSeconds - 5.0);
+        EXPECT_EQ(failure_kind(*w.watch), "") << c.scene << ": too early";
+        w.play(10.0);
+        EXPECT_EQ(failure_kind(*w.watch), c.dead_end ? "dead-end" : "") << c.scene;
+    }
+}
+
+TEST(SoakStore, EveryWriteSurvivesAKillAndTheGameReadsOn) {
+    TempFolder folder;
+    Log log;
+    SoakStore store(folder.root / "world", log);
+    ASSERT_TRUE(store.ok()) << store.error();
+    std::vector<std::string> coins;
+    store.observe_ints([&](std::string_view key, std::int32_t before, std::int32_t after) {
+        coins.push_back(std::string(key) + " " + std::to_string(before) + "->" + std::to_string(after));
+    });
+    store.set_int("AllScore", 1500);
+    store.set_string("Level1", "On");
+    ASSERT_TRUE(store.kill_and_reopen()) << store.error();
+    store.set_int("AllScore", 1600);
+    ASSERT_TRUE(store.kill_and_reopen()) << store.error();
+    EXPECT_EQ(store.kills(), 2);
+    EXPECT_EQ(store.get_int("AllScore"), 1600);
+    EXPECT_EQ(store.get_string("Level1"), "On");
+    EXPECT_EQ(coins, (std::vector<std::string>{"AllScore 0->1500", "AllScore 1500->1600"}));
+
+    // The file in use after the kills is a real store the game opens on its next start.
+    const fs::path file = store.file();
+    auto reopened = SqlitePreferenceStore::open(file, log);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    EXPECT_EQ(reopened.store->get_int("AllScore"), 1600);
+}
+
+TEST(SoakStore, TheIntegrityCheckRejectsADamagedFile) {
+    TempFolder folder;
+    Log log;
+    const fs::path file = folder.root / "progress.db";
+    {
+        auto opened = SqlitePreferenceStore::open(file, log);
+        ASSERT_TRUE(opened.store);
+        for (int i = 0; i < 400; ++i)
+            opened.store->set_string("key" + std::to_string(i), std::string(200, 'x'));
+    }
+    EXPECT_EQ(store_integrity_problem(file), "");
+    {
+        // Scribble over the middle pages, keeping the header so the file still opens.
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(4096 * 3);
+        const std::string junk(4096 * 4, '\x5a');
+        bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    EXPECT_NE(store_integrity_problem(file), "");
+    EXPECT_NE(store_integrity_problem(folder.root / "missing.db"), "");
+}
+
+TEST(SoakShrink, KeepsOnlyTheLinesTheFailureNeeds) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back("wait " + std::to_string(i));
+    lines[7] = "click Canvas/Onward";
+    lines[31] = "click Canvas/Trap";
+    lines.insert(lines.begin() + 12, "# the store was killed and reopened here");
+    const auto needs_both = [](const std::vector<std::string>& candidate) {
+        bool onward = false;
+        for (const std::string& line : candidate) {
+            if (line == "click Canvas/Onward") onward = true;
+            if (line == "click Canvas/Trap" && onward) return true;
+        }
+        return false;
+    };
+    int tries = 0;
+    const auto shrunk = shrink_lines(lines, needs_both, ShrinkBudget{}, &tries);
+    EXPECT_EQ(shrunk, (std::vector<std::string>{"click Canvas/Onward", "click Canvas/Trap"}));
+    EXPECT_GT(tries, 0);
+    EXPECT_LE(tries, ShrinkBudget{}.tries);
+}
+
+TEST(SoakShrink, StopsAtItsBudgetAndNeverMakesTheScriptLonger) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 64; ++i)
+        lines.push_back("wait " + std::to_string(i));
+    int calls = 0;
+    const auto always = [&](const std::vector<std::string>&) {
+        ++calls;
+        return false;
+    };
+    int tries = 0;
+    ShrinkBudget budget;
+    budget.tries = 5;
+    EXPECT_EQ(shrink_lines(lines, always, budget, &tries), lines);
+    EXPECT_EQ(tries, 5);
+    EXPECT_EQ(calls, 5);
+}
+
+}  // namespace
+}  // namespace hw
