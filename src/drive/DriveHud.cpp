@@ -90,7 +90,9 @@ void DriveHud::update() {
         touch_seen_ = true;
         if (hint_left_ > 0.0f) show_hint();
     }
-    if (hint_left_ > 0.0f && (hint_left_ -= real) <= 0.0f) show(hint, false);
+    const GameObject* hint_label = hint.get();
+    const bool hint_seen = hint_label && hint_label->active_in_hierarchy();
+    if (hint_left_ > 0.0f && hint_seen && (hint_left_ -= real) <= 0.0f) show(hint, false);
 }
 
 void DriveHud::watch_course(GameObject* car) {

@@ -34,10 +34,11 @@ public:
     ObjectRef finishTime;              ///< Text on the finish panel: stage time and coins paid
     ObjectRef timeOut;                 ///< the panel the mission clock shows when it runs out
     std::vector<ObjectRef> briefings;  ///< mission briefing panels closed by CloseBriefing
-    float arrowAhead = 9.0f;           ///< metres ahead of the car the arrow floats
-    float arrowHeight = 2.6f;          ///< metres above the car's origin
+    float arrowAhead = 10.0f;          ///< metres ahead of the car the arrow floats
+    float arrowHeight = 3.4f;          ///< metres above the car's origin
     float flashSeconds = 2.5f;         ///< real seconds a split or hit flash stays
-    float hintSeconds = 10.0f;         ///< real seconds the controls hint stays
+    float hintSeconds =
+        10.0f;  ///< real seconds the controls hint stays, counted while the playing screen shows
 
     void start();
     void update();
