@@ -11,13 +11,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "browser_log.h"
+#include "engine/core/log_sinks.h"
 #include "engine/install_services.h"
 #include "engine/prefs/open_preference_store.h"
 #include "engine/scene/content_files.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/ui_service.h"
 #include "engine/window/event_mapper.h"
 #include "engine/window/window_view.h"
 #include "game/game_scripts.h"
@@ -43,13 +47,27 @@ EM_JS(void, hw_page_ready, (), {
 // Hands the page the JSON text of the game's state (Module.hwState).
 EM_JS(void, hw_give_state, (const char* json), { Module.hwState = UTF8ToString(json); });
 
+// One line of the game's log on the browser console's method of its level (info, warn, error).
+EM_JS(void, hw_console_line, (const char* method, const char* text), {
+    const line = UTF8ToString(text);
+    const name = UTF8ToString(method);
+    (console[name] || console.log).call(console, line);
+});
+
+// Tells the player in the page (the progress store's trouble); the page shows the line until tapped.
+EM_JS(void, hw_tell_player, (const char* text), {
+    if (Module.hwNotice) Module.hwNotice(UTF8ToString(text));
+});
+
 /// The game's log on the browser's console (the page test reads scene changes from it).
-class ConsoleLogSink final : public hw::LogSink {
-public:
-    void write(hw::LogLevel, std::string_view text) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-};
+void console_line(std::string_view method, std::string_view text) {
+    hw_console_line(std::string(method).c_str(), std::string(text).c_str());
+}
+
+/// Warnings and errors of the progress store, for the player to read in the page.
+void tell_player(std::string_view text) {
+    hw_tell_player(std::string(text).c_str());
+}
 
 /// When the progress files last changed: size and time of the store and its journal.
 std::string progress_stamp() {
@@ -75,6 +93,7 @@ struct PageGame {
     std::string synced_stamp;
     double change_seen_ms = -1.0;
     bool ready = false;
+    bool resumed = false;  ///< the page let the game go on again: the next frame is a plain one
 
     /// Syncs the progress folder at most a second after its files changed (a write batch landed).
     void sync_when_changed(double now) {
@@ -99,7 +118,8 @@ void run_frame(void* arg) {
     const double now = emscripten_get_now();
     float dt = static_cast<float>((now - game.last_frame_ms) / 1000.0);
     game.last_frame_ms = now;
-    if (!(dt > 0.0f)) dt = 1.0f / 60.0f;
+    if (!(dt > 0.0f) || game.resumed) dt = 1.0f / 60.0f;
+    game.resumed = false;
     game.view->run_frame(dt);
     if (!game.ready) {
         game.ready = true;
@@ -114,6 +134,27 @@ extern "C" {
 /// Called by the page when it is hidden or closed: the progress folder is synced at once.
 EMSCRIPTEN_KEEPALIVE void hw_page_hidden() {
     hw_sync_progress();
+}
+
+/// Called by the page: 1 holds the game (the page is hidden, or it asks to turn the phone), 0
+/// lets it go on. A held game is not stepped, drawn or heard; its time scale stays as it was.
+EMSCRIPTEN_KEEPALIVE void hw_page_hold(int held) {
+    if (!the_game || !the_game->view) return;
+    const bool was = the_game->view->held();
+    the_game->view->set_host_held(held != 0);
+    if (was && held == 0) the_game->resumed = true;
+}
+
+/// Called by the page with the screen's safe-area insets in CSS pixels and the device pixels per
+/// CSS pixel: the interface keeps its buttons out of notches and rounded corners.
+EMSCRIPTEN_KEEPALIVE void hw_page_safe_area(float left, float top, float right, float bottom,
+                                            float css_scale) {
+    if (!the_game || !the_game->world) return;
+    hw::UiService* ui = the_game->world->service<hw::UiService>();
+    if (!ui) return;
+    const float s = css_scale > 0.0f ? css_scale : 1.0f;
+    ui->set_css_scale(s);
+    ui->set_safe_area(hw::ScreenInsets{left * s, right * s, bottom * s, top * s});
 }
 
 /// Called by the page (its tests and tools): puts the game's state as JSON in Module.hwState
@@ -155,11 +196,15 @@ int main(int argc, char** argv) {
     hw::QualityLevels& quality = settings.settings.quality;
     if (quality.browser_default_level >= 0) quality.default_level = quality.browser_default_level;
     auto* game = new PageGame();
+    // The store's own lines (a damaged store kept aside, writes that fail) reach the player too.
+    auto told = std::make_shared<hw::CaptureLogSink>();
+    game->boot_log.add_sink(std::make_shared<hw::web::BrowserLogSink>(console_line, tell_player));
+    game->boot_log.add_sink(told);
     auto store =
         hw::open_preference_store(std::filesystem::path(kProgressDir) / "progress.db", game->boot_log);
     game->world = std::make_unique<hw::World>(settings.settings.time, std::move(store));
     hw::World& world = *game->world;
-    world.log().add_sink(std::make_shared<ConsoleLogSink>());
+    world.log().add_sink(std::make_shared<hw::web::BrowserLogSink>(console_line));
     world.set_build_list(settings.settings.build_list);
     hw::install_services(world, settings.settings);
     hw::register_game_scripts(world.scripts());
@@ -182,12 +227,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "window: %dx%d on %s%s\n", width, height, game->view->describe().c_str(),
-                 touch ? ", touch controls" : "");
+    std::printf("window: %dx%d on %s%s\n", width, height, game->view->describe().c_str(),
+                touch ? ", touch controls" : "");
     the_game = game;
     world.load_scene(0);
     world.step(0.0f);
-    game->synced_stamp = progress_stamp();
+    // A store started afresh (the damaged one kept aside) reaches IndexedDB within a second, not at
+    // the first write.
+    game->synced_stamp = told->count(hw::LogLevel::kError) > 0 ? std::string() : progress_stamp();
+    game->boot_log.clear_sinks();
+    game->boot_log.add_sink(std::make_shared<hw::web::BrowserLogSink>(console_line, tell_player));
     game->last_frame_ms = emscripten_get_now();
     emscripten_set_main_loop_arg(run_frame, game, 0, false);
     return 0;

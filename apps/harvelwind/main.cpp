@@ -30,6 +30,8 @@ struct SceneOptions {
     std::vector<std::string> targets;
     std::string scene;
     std::string content = HARVELWIND_CONTENT_DIR;
+    bool layout_wanted = false;  ///< check --layout was given
+    hw::LayoutScreen layout;     ///< its screen
 };
 
 /// A world for the scene commands: an in-memory progress store, every engine service (from the
@@ -83,9 +85,11 @@ CLI::Validator seed_number() {
 }
 
 /// Declares the window options of `harvelwind play` on `play_command`, filling `window`.
-void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window) {
+void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window, bool& window_if_display) {
     play_command.add_flag("--window", window.window,
                           "play in a window (by hand, or watch --playthrough/--input); see docs/window.md");
+    play_command.add_flag("--window-if-display", window_if_display,
+                          "--window when there is a display, else play headless and say so (scripts/play)");
     play_command
         .add_option_function<std::string>(
             "--size",
@@ -109,7 +113,8 @@ void add_window_options(CLI::App& play_command, hw::WindowPlayOptions& window) {
 }
 
 /// Declares the options of `harvelwind play` on `play_command`, filling `options`.
-void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uint64_t& seed) {
+void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uint64_t& seed,
+                      bool& window_if_display) {
     play_command.add_option("--prefs", options.prefs_path,
                             "progress store file (default: the user's data directory)");
     play_command.add_flag("--fresh", options.fresh,
@@ -131,8 +136,8 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
         ->check(CLI::ExistingFile);
     play_command
         .add_option("--seconds", options.seconds,
-                    "with --input: seconds played after the timeline ends; with --window: seconds to play; "
-                    "0 to 3600 (default 6)")
+                    "with --input: seconds played after the timeline ends (default 6); else the session "
+                    "ends after this many seconds of play (the route, the console or the window); 0 to 3600")
         ->check(number_in(0.0, 3600.0, "seconds"));
     play_command
         .add_option("--playthrough", options.playthrough,
@@ -146,7 +151,7 @@ void add_play_options(CLI::App& play_command, hw::PlayOptions& options, std::uin
     play_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);
     play_command.add_option("--content", options.content_dir, "the bundled content folder")
         ->check(CLI::ExistingDirectory);
-    add_window_options(play_command, options.window);
+    add_window_options(play_command, options.window, window_if_display);
 }
 
 /// Declares the options of `harvelwind soak` on `soak_command`, filling `options`.
@@ -187,15 +192,28 @@ int main(int argc, char** argv) {
     hw::PlayOptions options;
     options.content_dir = HARVELWIND_CONTENT_DIR;
     std::uint64_t seed = 0;
+    bool window_if_display = false;
     CLI::App* play_command = app.add_subcommand(
         "play", "play the game headless, or in a window with --window (the default command)");
-    add_play_options(*play_command, options, seed);
+    add_play_options(*play_command, options, seed, window_if_display);
 
     SceneOptions scene_options;
     CLI::App* check_command = app.add_subcommand(
         "check", "check scene, template and materials files (default: all bundled content)");
     check_command->add_option("targets", scene_options.targets, "files or folders to check");
     check_command->add_option("--content", scene_options.content, "the bundled content folder");
+    check_command
+        ->add_option_function<std::string>(
+            "--layout",
+            [&scene_options](const std::string& text) {
+                std::string error;
+                if (!hw::parse_layout_screen(text, scene_options.layout, error))
+                    throw CLI::ValidationError(error);
+                scene_options.layout_wanted = true;
+            },
+            "lay every screen canvas out at this screen size (device pixels, @ CSS scale) and report "
+            "overlaps, cut-off widgets, overflowing text, small touch targets and hidden widgets")
+        ->type_name("WxH[@scale]");
     CLI::App* schema_command =
         app.add_subcommand("schema", "print the JSON Schema of scene and template files");
     CLI::App* dump_command = app.add_subcommand("dump", "load a scene and print it back in the scene format");
@@ -216,6 +234,12 @@ int main(int argc, char** argv) {
         return app.exit(error) == 0 ? 0 : kUsageStatus;
     }
     const hw::LayerNames layers;
+    if (check_command->parsed() && scene_options.layout_wanted) {
+        const std::string content = scene_options.content;
+        return hw::layout_check_command([&content] { return tool_world(content); }, scene_options.targets,
+                                        scene_options.content, layers, scene_options.layout, std::cout,
+                                        std::cerr);
+    }
     if (check_command->parsed()) {
         auto world = tool_world(scene_options.content);
         return hw::check_command(*world, scene_options.targets, scene_options.content, layers, std::cout,
@@ -248,6 +272,16 @@ int main(int argc, char** argv) {
     }
     if (play_command->count("--seed") > 0) options.seed = seed;
     if (play_command->count("--seconds") > 0) options.window.seconds = options.seconds;
+    if (window_if_display && !options.window.window) {
+        if (const std::string why = hw::no_window_reason(); why.empty())
+            options.window.window = true;
+        else
+            std::cerr << "play: " << why << ", playing headless"
+                      << (why.starts_with("no display")
+                              ? "; with a display the game opens in a window (--screenshot FILE and --record "
+                                "DIR draw without one)\n"
+                              : "\n");
+    }
     if (!options.window.wanted()) {
         for (const char* window_only : {"--size", "--fullscreen", "--touch", "--gles"})
             if (play_command->count(window_only) > 0)

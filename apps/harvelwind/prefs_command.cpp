@@ -103,7 +103,7 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
 
     Log log;
     log.add_sink(std::make_shared<StreamLineSink>(err));
-    std::unique_ptr<PreferenceStore> store = open_preference_store(path, log);
+    std::unique_ptr<PreferenceStore> store = open_preference_store(path, log, DamagedStore::kLeaveAlone);
     const bool usable = dynamic_cast<SqlitePreferenceStore*>(store.get()) != nullptr;
     const std::vector<PreferenceEntry> entries =
         list_preferences(*store).value_or(std::vector<PreferenceEntry>{});

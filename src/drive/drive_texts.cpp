@@ -56,8 +56,8 @@ std::string hit_text(float speed_lost_kmh) {
 }
 
 std::string controls_hint(bool touch) {
-    if (touch) return "Right pedal drives, left pedal brakes, the wheel steers";
-    return "W/S drive and brake, A/D steer, Space handbrake, R resets the car (pad: triggers, stick, Y)";
+    if (touch) return "Right pedals drive and brake, left pedals steer";
+    return "W/S drive, A/D steer, Space handbrake, R puts the car back";
 }
 
 }  // namespace hw

@@ -5,6 +5,7 @@
 #include "drive/CarImpacts.h"
 #include "drive/CarReset.h"
 #include "drive/DriveHud.h"
+#include "drive/Minimap.h"
 
 namespace hw {
 
@@ -12,6 +13,7 @@ void register_drive_scripts(ScriptRegistry& registry) {
     registry.add<DriveHud>("DriveHud");
     registry.add<CarImpacts>("CarImpacts");
     registry.add<CarReset>("CarReset");
+    registry.add<Minimap>("Minimap");
 }
 
 }  // namespace hw

@@ -89,7 +89,7 @@ void CarSelectNew::show_ownership() {
 
 void CarSelectNew::show_price() {
     if (const std::optional<std::int32_t> price = price_of_shown())
-        CarValue->set_text(std::to_string(*price));
+        CarValue->set_text(*price == 0 ? std::string("Free") : std::to_string(*price));
 }
 
 void CarSelectNew::owned_state() {

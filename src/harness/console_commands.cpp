@@ -323,7 +323,7 @@ std::string Console::check(const std::vector<std::string>& words) const {
 CommandResult Console::run(const std::vector<std::string>& words) {
     if (words.empty()) return {};
     if (std::string problem = check(words); !problem.empty()) return {false, false, problem};
-    if (world_.quit_requested()) return ended_by_quit();
+    if (session_over()) return ended_by_quit();
     const std::string& name = words[0];
     if (name == "help") {
         if (words.size() == 1) {
@@ -375,12 +375,12 @@ CommandResult Console::run(const std::vector<std::string>& words) {
 }
 
 bool Console::step_frame(const std::function<void()>& before) {
-    if (world_.quit_requested()) return false;
+    if (session_over()) return false;
     if (before) before();
     pacer_.wait();
     world_.step(options_.frame);
     ++frames_played_;
-    return !world_.quit_requested();
+    return !session_over();
 }
 
 void Console::let_go() {
@@ -392,7 +392,7 @@ Console::PlayEnd Console::play(double seconds, const std::function<bool()>& done
     const auto limit = static_cast<std::uint64_t>(std::llround(seconds / options_.frame));
     for (std::uint64_t frame = 0;; ++frame) {
         if (done()) return PlayEnd::kDone;
-        if (world_.quit_requested()) return PlayEnd::kQuit;
+        if (session_over()) return PlayEnd::kQuit;
         if (frame >= limit) return PlayEnd::kTimeout;
         if (before_frame) before_frame();
         pacer_.wait();

@@ -39,6 +39,9 @@ struct ConsoleOptions {
     float reach_distance = 4.0f;     ///< metres from a drive target (on the ground) that count as there
     bool realtime = false;           ///< pace frames to the wall clock
     bool echo = true;                ///< print each command as "> command" (else only keep it)
+    /// The session ends once this many seconds have been played (`--seconds`): the command playing
+    /// then stops as if the game quit, and later commands do not run.
+    std::optional<double> seconds_to_play;
 };
 
 /// Outcome of one command.
@@ -86,6 +89,10 @@ public:
     void set_narrator(Narrator* narrator) { narrator_ = narrator; }
     /// Real seconds played through this console so far.
     double played_seconds() const { return static_cast<double>(frames_played_) * options_.frame; }
+    /// True once ConsoleOptions::seconds_to_play have been played.
+    bool out_of_time() const {
+        return options_.seconds_to_play && played_seconds() >= *options_.seconds_to_play - 1e-9;
+    }
     /// One line per command, for `help`.
     static std::vector<std::string> help_lines();
 
@@ -95,6 +102,8 @@ private:
     PlayEnd play(double seconds, const std::function<bool()>& done,
                  const std::function<void()>& before_frame = {});
     CommandResult ended_by_quit() const;
+    /// True when no more frames may be played: the game asked to quit or the time is up.
+    bool session_over() const { return world_.quit_requested() || out_of_time(); }
     /// Plays one frame, after `before` queued its input; false when the game asked to quit.
     bool step_frame(const std::function<void()>& before = {});
     std::string check_input_command(const std::vector<std::string>& words) const;

@@ -3,6 +3,8 @@
 #include "harness/mission_grid.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "levels/gizmozes.h"
 #include "levels/levels.h"
@@ -26,12 +28,26 @@ int level_showing(const gizmozes& markers, const GameObject& object) {
     return 0;
 }
 
-/// True when the level markers' walk reaches and shows `level`.
-bool marker_shown(const PreferenceStore& prefs, int level) {
-    if (!progress::is_unlocked(prefs, progress::level_key(level))) return false;
-    if (level > 4 && !progress::is_unlocked(prefs, progress::level_key(4))) return false;
-    if (level > 12 && !progress::is_unlocked(prefs, progress::level_key(12))) return false;
-    return true;
+/// The levels still locked that the level markers' walk needs before it shows `level`'s marker,
+/// in order; none when the walk reaches and shows it. The walk stops after level 4 and after
+/// level 12 when those are locked.
+std::vector<int> levels_missing_for(const PreferenceStore& prefs, int level) {
+    std::vector<int> needed;
+    for (const int gate : {4, 12})
+        if (level > gate) needed.push_back(gate);
+    needed.push_back(level);
+    std::vector<int> missing;
+    for (const int key : needed)
+        if (!progress::is_unlocked(prefs, progress::level_key(key))) missing.push_back(key);
+    return missing;
+}
+
+/// "level 4", "levels 4 and 5", "levels 4, 12 and 13".
+std::string levels_text(const std::vector<int>& levels) {
+    std::string text = levels.size() == 1 ? "level " : "levels ";
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == levels.size() ? " and " : ", ") + std::to_string(levels[i]);
+    return text;
 }
 
 const gizmozes* scene_markers(World& world) {
@@ -69,19 +85,26 @@ std::vector<std::string> mission_grid_lines(World& world) {
     lines.push_back("   missions (keys Level<n>, Level<n>l2, Level<n>l3):");
     for (int n = progress::kFirstLevel; n <= progress::kLastMissionLevel; ++n) {
         std::string state;
-        if (progress::is_unlocked(prefs, progress::stage_key(n, progress::MissionStage::kComplete)))
+        std::string done;
+        if (progress::is_unlocked(prefs, progress::stage_key(n, progress::MissionStage::kComplete))) {
             state = "complete";
-        else if (progress::is_unlocked(prefs, progress::stage_key(n, progress::MissionStage::kThird)))
+            done = "all stages done";
+        } else if (progress::is_unlocked(prefs, progress::stage_key(n, progress::MissionStage::kThird))) {
             state = "stage 3 open (stages 1 and 2 done)";
-        else if (progress::is_unlocked(prefs, progress::level_key(n)))
+            done = "stages 1 and 2 done";
+        } else if (progress::is_unlocked(prefs, progress::level_key(n))) {
             state = "stage 2 open (stage 1 done)";
-        else
+            done = "stage 1 done";
+        } else {
             state = "stage 1 open";
-        if (markers && state == "stage 1 open")
+        }
+        // The map shows no object of a mission whose marker stays hidden, whatever the store holds.
+        if (markers)
             if (const GameObject* stage = first_stage_object(world, n))
-                if (const int level = level_showing(*markers, *stage);
-                    level > 0 && !marker_shown(prefs, level))
-                    state = "locked (opens with level " + std::to_string(level) + ")";
+                if (const int level = level_showing(*markers, *stage); level > 0)
+                    if (const std::vector<int> missing = levels_missing_for(prefs, level); !missing.empty())
+                        state = "locked (opens with " + levels_text(missing) +
+                                (done.empty() ? "" : "; " + done) + ")";
         lines.push_back("   mission " + std::to_string(n) + ": " + state);
     }
     std::string unlocked;

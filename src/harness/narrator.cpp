@@ -13,6 +13,7 @@
 #include "harness/interface_view.h"
 #include "levels/Health.h"
 #include "levels/khon.h"
+#include "levels/timergame.h"
 #include "platform/animation.h"
 #include "platform/physics/character_controller.h"
 #include "progress/progress_keys.h"
@@ -98,6 +99,10 @@ void Narrator::on_object_removed(GameObject& object) {
 
 void Narrator::on_object_switched(GameObject& object, bool active) {
     if (active || object.removal_pending()) return;
+    // The mission clock switches itself off once it has run out.
+    if (const timergame* clock = object.get_component<timergame>();
+        clock && clock->timeLeft < 0.0f && clock->timer.get() == &object)
+        pending_.push_back("   time ran out: " + object.path());
     switch (course_role(object)) {
         case CourseRole::kStart:
             pending_.push_back("   start taken: " + object.path());
@@ -106,8 +111,7 @@ void Narrator::on_object_switched(GameObject& object, bool active) {
             pending_.push_back("   checkpoint taken: " + object.path());
             break;
         case CourseRole::kFinish:
-            pending_.push_back("   finish taken: " + object.path());
-            break;
+            // A finish is taken only by removing itself; one switched off was closed (by the clock).
         case CourseRole::kNone:
             break;
     }

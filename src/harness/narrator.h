@@ -16,7 +16,9 @@ namespace hw {
 /// whose parent panel changed with it is left out), the coin balance ("AllScore", watched at the
 /// end of every frame: `   coins 1000 -> 1500 (+500)`), time scale changes
 /// (`   time scale 1 -> 0.05`), the game asking to quit, and what happens to the player: a mission
-/// trigger taken (`   start taken: PATH`, `   checkpoint taken: PATH`, `   finish taken: PATH`),
+/// trigger taken (`   start taken: PATH`, `   checkpoint taken: PATH`, `   finish taken: PATH`
+/// only when the finish trigger removed itself), the mission clock running out (`   time ran out:
+/// PATH`),
 /// a coin picked up (`   coin picked up: PATH`), a hit (`   hit: health 100 -> 85`,
 /// `   hit: lives 3 -> 2`), the wanted state ("mojremcar": `   wanted: the police are after you`,
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and

@@ -152,7 +152,8 @@ int play_timeline(World& world, const PlayOptions& options, bool watched) {
     return 0;
 }
 
-/// `--window` without a window: the bundled playthrough, as `harvelwind play` plays headless.
+/// `--window` when the window could not be opened: the bundled playthrough, as `harvelwind play`
+/// plays headless.
 int play_headless_fallback(Console& console, const std::filesystem::path& content, std::string& failure) {
     const Playthrough playthrough = load_playthrough(content / "playthrough", content.parent_path());
     if (!playthrough.ok()) {
@@ -202,6 +203,17 @@ int run_play(const PlayOptions& options) {
         return 2;
     }
     if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
+    // With no display nobody can play or watch the window: the session plays headless, and the
+    // files asked for are drawn offscreen.
+    WindowPlayOptions window_options = options.window;
+    if (window_options.window)
+        if (const std::string why = no_window_reason(); !why.empty()) {
+            window_options.window = false;
+            std::fprintf(stderr, "window: %s; playing headless%s\n", why.c_str(),
+                         window_options.wanted()
+                             ? ", drawing the files asked for offscreen"
+                             : " (--record DIR and --screenshot FILE draw without a display)");
+        }
     const bool timeline_mode = !options.input_file.empty();
     const bool console_mode = options.console || (!options.window.window && !options.scene.empty() &&
                                                   options.playthrough.empty() && !timeline_mode);
@@ -212,7 +224,7 @@ int run_play(const PlayOptions& options) {
     // `--window` alone plays by hand; with a route, an input timeline or the console, the window
     // shows that session.
     const bool by_hand =
-        options.window.window && options.playthrough.empty() && !console_mode && !timeline_mode;
+        window_options.window && options.playthrough.empty() && !console_mode && !timeline_mode;
     Playthrough playthrough;
     if (!console_mode && !timeline_mode && !by_hand) {
         const std::filesystem::path source = options.playthrough.empty()
@@ -259,8 +271,22 @@ int run_play(const PlayOptions& options) {
             install_trace(world, [&transcript](std::string_view line) { transcript.line(line); });
 
         std::unique_ptr<WindowSession> window;
-        if (options.window.wanted())
-            window = open_window_session(world, options.window, options.content_dir, options.quiet);
+        if (window_options.wanted()) {
+            std::string error;
+            window = open_window_session(world, window_options, options.content_dir, options.quiet, error);
+            if (!window && (!window_options.screenshot.empty() || window_options.recording())) {
+                transcript.alert("play: no window to draw " +
+                                 std::string(window_options.recording() ? "--record" : "--screenshot") +
+                                 " in (" + error + "); nothing was played");
+                return kCouldNotStart;
+            }
+            if (!window)
+                std::fprintf(
+                    stderr,
+                    "window: %s; playing headless (--record DIR and --screenshot FILE draw without a "
+                    "display)\n",
+                    error.c_str());
+        }
 
         if (options.scene.empty())
             world.load_scene(0);
@@ -278,6 +304,7 @@ int run_play(const PlayOptions& options) {
         console_options.frame = options.frame;
         console_options.realtime = options.realtime || (window && window->live());
         console_options.echo = !console_mode || isatty(STDIN_FILENO) == 0;
+        if (!timeline_mode) console_options.seconds_to_play = window_options.seconds;
         Console console(world, transcript, console_options);
         console.set_narrator(&narrator);
         std::string failure;
@@ -297,6 +324,8 @@ int run_play(const PlayOptions& options) {
         if (status == kCouldNotStart) return status;
         if (window && !window->finish(transcript) && status == kPlayedThrough) status = kCommandFailed;
         if (!failure.empty()) transcript.line(failure);
+        if (console.out_of_time())
+            transcript.line("-- stopped after --seconds " + format_number(*window_options.seconds));
         if (unusable_store) {
             transcript.line(
                 "play: the progress store could not be used; this run played on memory and saved nothing");

@@ -38,7 +38,11 @@ inline constexpr int kStoreUnusable = 3;
 
 /// Plays one session as `options` say; stdout gets the transcript and the summary. With the
 /// window options the session is also shown in a window (played by hand when no playthrough,
-/// input or console is asked for); a window that cannot open leaves the session headless. With
+/// input or console is asked for; with no display nobody can, so the session plays headless and
+/// draws its files offscreen); a window that cannot open leaves the session headless, but when it
+/// was to draw --screenshot or --record the session ends before playing with kCouldNotStart.
+/// `--seconds` ends the route or the console after that much play (with --input it is the time
+/// played after the timeline). With
 /// `--scene` and neither a playthrough nor a timeline, the console opens in that scene (the window,
 /// when there is one, is played by hand instead). Returns the exit status: kPlayedThrough,
 /// kCommandFailed (a playthrough or console command failed), kCouldNotStart (bad settings, options,

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #if HARVELWIND_HAS_WINDOW
@@ -64,8 +65,7 @@ public:
                 last = now;
                 if (!(dt > 0.0f)) dt = frame;
             }
-            view_->run_frame(dt);
-            played += dt;
+            if (view_->run_frame(dt)) played += dt;
         }
     }
 
@@ -100,8 +100,15 @@ private:
 
 }  // namespace
 
+std::string no_window_reason() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (window::display_available() || (driver && *driver)) return {};
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPlayOptions& options,
-                                                   const std::string& content_dir, bool quiet) {
+                                                   const std::string& content_dir, bool quiet,
+                                                   std::string& error) {
     window::ViewConfig config;
     config.window.width = options.width;
     config.window.height = options.height;
@@ -116,15 +123,8 @@ std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPla
     config.models_dir = (std::filesystem::path(content_dir) / "models").string();
     config.record_dir = options.record_dir;
     config.screenshot_dir = default_store_path().parent_path() / "screenshots";
-    std::string error;
     std::unique_ptr<window::WindowView> view = window::WindowView::open(world, config, error);
-    if (!view) {
-        std::fprintf(
-            stderr,
-            "window: %s; playing headless (--record DIR and --screenshot FILE draw without a display)\n",
-            error.c_str());
-        return nullptr;
-    }
+    if (!view) return nullptr;
     if (!quiet)
         std::fprintf(stderr, "window: %dx%d on %s\n", options.width, options.height,
                      view->describe().c_str());
@@ -133,10 +133,13 @@ std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPla
 
 #else
 
-std::unique_ptr<WindowSession> open_window_session(World&, const WindowPlayOptions&, const std::string&,
-                                                   bool) {
-    std::fprintf(stderr,
-                 "window: this build has no window (built with HARVELWIND_WINDOW=OFF); playing headless\n");
+std::string no_window_reason() {
+    return "this build has no window (built with HARVELWIND_WINDOW=OFF)";
+}
+
+std::unique_ptr<WindowSession> open_window_session(World&, const WindowPlayOptions&, const std::string&, bool,
+                                                   std::string& error) {
+    error = no_window_reason();
     return nullptr;
 }
 

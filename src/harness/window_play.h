@@ -46,11 +46,17 @@ public:
     virtual bool finish(Transcript& transcript) = 0;
 };
 
+/// Why no window can be shown to play in ("this build has no window ...", "no display (neither
+/// DISPLAY nor WAYLAND_DISPLAY is set)"), or "" when one can: a display is named, or the user
+/// chose SDL's video driver (SDL_VIDEODRIVER).
+std::string no_window_reason();
+
 /// Opens the window for `world` as `options` ask (the offscreen video driver when recording or
 /// screenshotting without a display). When this build has no window or the window cannot be
-/// opened, prints one line saying so and that the game plays headless, and gives nullptr. Unless
-/// `quiet`, standard error also gets what was opened and how long the first frame took.
+/// opened, gives nullptr with `error` saying why. Unless `quiet`, standard error gets what was
+/// opened and how long the first frame took.
 std::unique_ptr<WindowSession> open_window_session(World& world, const WindowPlayOptions& options,
-                                                   const std::string& content_dir, bool quiet);
+                                                   const std::string& content_dir, bool quiet,
+                                                   std::string& error);
 
 }  // namespace hw

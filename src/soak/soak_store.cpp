@@ -2,8 +2,6 @@
 
 #include "soak/soak_store.h"
 
-#include <sqlite3.h>
-
 #include <system_error>
 #include <vector>
 
@@ -46,29 +44,6 @@ std::string first_difference(const std::vector<PreferenceEntry>& want,
 }
 
 }  // namespace
-
-std::string store_integrity_problem(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return "cannot open " + file.string() + " (" + why + ")";
-    }
-    std::string answer;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            answer +=
-                (answer.empty() ? "" : "; ") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-        }
-    } else {
-        answer = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return answer == "ok" ? "" : "integrity check of " + file.string() + ": " + answer;
-}
 
 SoakStore::SoakStore(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
     std::error_code error;

@@ -62,8 +62,4 @@ private:
     int kills_ = 0;
 };
 
-/// Runs SQLite's integrity check on the database `file`: "" when it answers "ok", else its answer
-/// (or why the file could not be opened).
-std::string store_integrity_problem(const std::filesystem::path& file);
-
 }  // namespace hw

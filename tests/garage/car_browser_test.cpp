@@ -35,6 +35,16 @@ TEST(CarBrowser, AFreshStoreShowsCarZeroLockedWithItsPrice) {
     EXPECT_TRUE(g.on("Asli"));
 }
 
+TEST(CarBrowser, AStartingCarPricedZeroStaysLockedAndReadsFree) {
+    GarageFixture g({0, 5000});
+    g.frames(1);
+    EXPECT_EQ(g.browser->CarValue->text(), "Free");
+    EXPECT_TRUE(g.on("Lock")) << "a fresh store shows the starting car locked, free or not";
+    g.browser->NextCar();
+    g.frames(1);
+    EXPECT_EQ(g.browser->CarValue->text(), "5000");
+}
+
 TEST(CarBrowser, StartsFromTheStoredSelectionInItsOwnedState) {
     GarageFixture g({100, 200, 300});
     progress::select_car(g.prefs(), 2);

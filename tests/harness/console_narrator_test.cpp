@@ -14,6 +14,7 @@
 #include "harness/transcript.h"
 #include "levels/Health.h"
 #include "levels/khon.h"
+#include "levels/timergame.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -232,6 +233,31 @@ TEST(ConsoleNarrator, TellsTriggersTakenCoinsPickedUpHitsAndTheWantedState) {
                             [](const std::string& line) { return line.find("taken") != std::string::npos; }),
               0)
         << "unloading the scene takes no trigger";
+}
+
+TEST(ConsoleNarrator, AClockRunningOutAfterTheLastCheckpointClosesTheFinishWithoutTakingIt) {
+    LevelWorld t;
+    t.after([&] { t.at("Course/Checkpoint").set_active(false); });
+    GameObject& holder = t.world.create_object("Clock");
+    timergame& clock = holder.add_script<timergame>();
+    GameObject& finish = t.at("Course/Finish");
+    clock.finish = finish;
+    clock.timer = holder;
+    for (ObjectRef* other : {&clock.gameover, &clock.levelschecpoin, &clock.thislevel, &clock.asli})
+        *other = t.world.create_object("Other");
+    clock.startText = t.world.create_object("Label").add_component<Text>();
+    clock.timeLeft = 0.01f;
+    const Lines told = t.after([] {});
+    EXPECT_FALSE(finish.active_self()) << "the clock closed the open finish";
+    EXPECT_NE(std::find(told.begin(), told.end(), "   time ran out: Clock"), told.end());
+    EXPECT_EQ(
+        std::count_if(told.begin(), told.end(),
+                      [](const std::string& line) { return line.find("finish taken") != std::string::npos; }),
+        0);
+
+    LevelWorld closed;
+    EXPECT_EQ(closed.after([&] { closed.at("Course/Finish").set_active(false); }), Lines{})
+        << "a finish switched off by anything but its own trigger is no finish";
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "harness/mission_grid.h"
 #include "harness/text_map.h"
 #include "levels/Health.h"
+#include "levels/gizmozes.h"
 #include "progress/progress_keys.h"
+#include "support/bundled_game.h"
 
 namespace hw {
 namespace {
@@ -124,6 +126,44 @@ TEST(ConsoleViews, TheMissionGridTellsTheFurthestStageSetInTheStore) {
     EXPECT_EQ(lines[2], "   mission 2: stage 1 open") << "only exactly \"On\" counts";
     EXPECT_EQ(lines[11], "   levels unlocked: none");
     EXPECT_EQ(lines[12], "   parking levels open: 1, 3; locked: 2, 4, 5, 6, 7, 8, 9, 10");
+}
+
+struct LockedCase {
+    std::vector<const char*> keys;
+    bool mission_five_shown;
+    const char* mission_five;
+};
+
+TEST(ConsoleViews, AMissionTheMapHidesIsListedAsLockedWhateverStageTheStoreHolds) {
+    // Mission 5 lies under the map's level 4 marker, shown once "Level4" holds "On".
+    const std::vector<LockedCase> cases = {
+        {{}, false, "   mission 5: locked (opens with level 4)"},
+        {{"Level5"}, false, "   mission 5: locked (opens with level 4; stage 1 done)"},
+        {{"Level5l3"}, false, "   mission 5: locked (opens with level 4; all stages done)"},
+        {{"Level4", "Level5"}, true, "   mission 5: stage 2 open (stage 1 done)"},
+        {{"Level4"}, true, "   mission 5: stage 1 open"},
+    };
+    for (const LockedCase& c : cases) {
+        testing::BundledGame game;
+        for (const char* key : c.keys)
+            game.world->prefs().set_string(key, "On");
+        ASSERT_TRUE(game.load("DemoGlobalMap"));
+        game.play(0.1f);
+        const GameObject* marker = nullptr;
+        for (GameObject* root : game.world->scene_roots())
+            for (const gizmozes* markers : root->get_components_in_children<gizmozes>())
+                marker = markers->g4.get();
+        ASSERT_NE(marker, nullptr);
+        ASSERT_EQ(marker->path(), "Missions/Mission 5");
+        EXPECT_EQ(marker->active_self(), c.mission_five_shown) << "the map's level 4 marker";
+        const std::vector<std::string> lines = mission_grid_lines(*game.world);
+        ASSERT_GE(lines.size(), 13u);
+        EXPECT_EQ(lines[5], c.mission_five);
+        EXPECT_EQ(lines[1], "   mission 1: stage 1 open") << "mission 1 lies under no marker";
+        if (c.keys.empty()) {
+            EXPECT_EQ(lines[6], "   mission 6: locked (opens with levels 4 and 5)");
+        }
+    }
 }
 
 }  // namespace

@@ -79,15 +79,38 @@ TEST(AppCommandLine, QuietStillPrintsFailuresAndTheStatusTellsOfThem) {
         << console.out;
     EXPECT_EQ(console.out.find("> status"), std::string::npos) << "quiet: no echo";
 
-    const fs::path broken = folder.path / "broken.db";
-    std::ofstream(broken) << "this is not a database";
-    const AppRun store = run_app({"play", "--prefs", broken.string(), "--quiet", "--console"}, "quit\n");
+    const fs::path blocker = folder.path / "blocker";
+    std::ofstream(blocker) << "a file where the store's folder should be";
+    const fs::path unusable = blocker / "progress.db";
+    const AppRun store = run_app({"play", "--prefs", unusable.string(), "--quiet", "--console"}, "quit\n");
     EXPECT_EQ(store.status, 3) << store.out;
-    EXPECT_NE(store.out.find("[error] preference store \"" + broken.string() + "\" cannot be used"),
+    EXPECT_NE(store.out.find("[error] preference store \"" + unusable.string() + "\" cannot be used"),
               std::string::npos)
         << store.out;
-    std::ifstream kept(broken);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "this is not a database");
+    std::ifstream kept(blocker);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+              "a file where the store's folder should be");
+}
+
+TEST(AppCommandLine, ADamagedStoreIsKeptAsideAndTheGamePlaysOnANewOneThatSaves) {
+    Folder folder;
+    const fs::path damaged = folder.path / "progress.db";
+    std::ofstream(damaged) << "this is not a database";
+    const AppRun run =
+        run_app({"play", "--prefs", damaged.string(), "--quiet", "--console"}, "store\nquit\n");
+    EXPECT_EQ(run.status, 0) << "the new store saves: " << run.out;
+    EXPECT_NE(run.out.find("[error] preference store \"" + damaged.string() + "\" was damaged"),
+              std::string::npos)
+        << "told under --quiet too: " << run.out;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder.path))
+        if (entry.path().filename().string().starts_with("progress.db.damaged-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << run.out;
+    std::ifstream copy(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "this is not a database");
+    const AppRun again = run_app({"prefs", "list", "--prefs", damaged.string()});
+    EXPECT_EQ(again.status, 0) << "a sound store is in its place: " << again.out;
 }
 
 TEST(AppCommandLine, SceneAloneOpensTheConsoleThere) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drive/DriveHud.h"
+#include "drive/Minimap.h"
 #include "drive/course_triggers.h"
 #include "harness/console_commands.h"
 #include "harness/heads_up.h"
@@ -17,6 +18,7 @@
 #include "harness/transcript.h"
 #include "platform/drive_events.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/bundled_game.h"
 
@@ -108,7 +110,7 @@ public:
         if (active && object.path() == "Canvas/Finish") finish_pending_ = true;
     }
     void on_frame_end(World& world) override {
-        if (finish_pending_) finish_panel = text_of(world, "Canvas/Finish/Stage time");
+        if (finish_pending_) finish_panel = text_of(world, "Canvas/Finish/Payout");
         finish_pending_ = false;
         for (const std::string& name : pending_) {
             const GameObject* split = world.find(std::string(kLabels) + "Split");
@@ -158,6 +160,30 @@ TEST(DrivingDisplay, MissionOneShowsEveryCheckpointsTimeAndTheFinishTimeAndCoins
     std::snprintf(expected_time, sizeof expected_time, "Time %ld:%02ld.%ld, 500 coins paid", tenths / 600,
                   (tenths / 10) % 60, tenths % 10);
     EXPECT_EQ(panel, expected_time);
+}
+
+TEST(DrivingDisplay, TheMinimapShowsTheRoadsAndTheNextTriggerWhereItLies) {
+    MapGame map;
+    ASSERT_NE(map.car, nullptr);
+    map.place({-20.0f, 0.5f, 10.0f}, 0.0f);
+    map.game.play(0.3f);
+    GameObject* dots = map.game.world->find("Canvas/Asli/Drive HUD/Minimap/Dots");
+    ASSERT_NE(dots, nullptr);
+    const Minimap* minimap = dots->get_component<Minimap>();
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_GT(minimap->counts().roads, 20);
+    EXPECT_GE(minimap->counts().triggers, 1);
+    // The largest dot is the next trigger: the start, north-east of (-20, 10).
+    const RectTransform* next = nullptr;
+    for (const GameObject* child : dots->children()) {
+        const RectTransform* rect = child->get_component<RectTransform>();
+        if (child->active_self() && rect && (!next || rect->size().x > next->size().x)) next = rect;
+    }
+    ASSERT_NE(next, nullptr);
+    const Vector3 start = map.game.world->find("Missions/Mission 1/Stage 1/Start")->position();
+    const float scale = 100.0f / minimap->range;
+    EXPECT_NEAR(next->anchored_position().x, (start.x + 20.0f) * scale, 0.5f);
+    EXPECT_NEAR(next->anchored_position().y, (start.z - 10.0f) * scale, 0.5f);
 }
 
 TEST(DrivingDisplay, HeldThrottleForTwoMinutesInAnyDirectionStaysOnTheMap) {

@@ -229,8 +229,8 @@ TEST(SoakFinds, ATapThatLoadsASceneNamesTheButtonItLandedOn) {
     life.start_scene = "start";
     SoakGame game(setup, life, folder.root / "store");
     ASSERT_TRUE(game.started());
-    ASSERT_EQ(game.console().check_line("tap 640 220"), "");
-    const CommandResult tapped = game.console().run_line("tap 640 220");
+    ASSERT_EQ(game.console().check_line("tap 640 340"), "");  // Start, just below the middle
+    const CommandResult tapped = game.console().run_line("tap 640 340");
     EXPECT_TRUE(tapped.ok) << tapped.error;
     EXPECT_EQ(game.world().scene_name(), "loading");
     const std::vector<std::string>& said = game.transcript().lines();

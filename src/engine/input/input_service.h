@@ -90,6 +90,13 @@ public:
 
     /// The bindings in use.
     const InputSettings& settings() const { return settings_; }
+    /// The screen the pointer lives on changed size (a window's drawable), pixels: the locked
+    /// pointer is held at its new centre. Sides below 1 or non-finite are ignored.
+    void set_screen_size(Vector2 pixels) {
+        if (!(pixels.x >= 1.0f && pixels.y >= 1.0f && pixels.x < 1e9f && pixels.y < 1e9f)) return;
+        settings_.screen_size = pixels;
+        if (cursor_locked_) mouse_position_ = screen_centre();
+    }
 
 private:
     struct AxisState {

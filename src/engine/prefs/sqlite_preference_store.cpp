@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace hw {
@@ -36,6 +37,8 @@ struct Contents {
     std::vector<PreferenceEntry> entries;
     /// Keys whose value is neither a 32-bit integer nor a text.
     std::vector<std::string> skipped;
+    /// The read failed because the file is not a sound database (damaged, or not a database at all).
+    bool damaged = false;
 };
 
 Db open_connection(const std::string& name, int flags, std::string& error) {
@@ -100,6 +103,7 @@ bool read_contents(sqlite3* db, Contents& out, std::string& error) {
         const std::string_view report = column_text(row, 0);
         if (report == "ok") return true;
         error = "the database is damaged (" + first_problem(report) + ")";
+        out.damaged = true;
         return false;
     });
     if (!sound) return false;
@@ -220,6 +224,17 @@ bool read_read_only(const std::filesystem::path& path, Contents& out) {
     return read_unwritable(path, out);
 }
 
+/// True when `path` is a file with bytes in it that do not start as every SQLite database does.
+bool no_database_header(const std::filesystem::path& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char start[sizeof kHeader] = {};
+    const std::size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    return got > 0 && (got < sizeof start || std::memcmp(start, kHeader, sizeof kHeader) != 0);
+}
+
 bool exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -264,6 +279,13 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
         }
         return std::move(result);
     };
+    // SQLite drops the journal of a file that is no database at all: such a file is told before
+    // SQLite sees it, so that it can be kept with its journal.
+    if (no_database_header(path)) {
+        result.damaged = true;
+        result.error = "cannot read it (file is not a database)";
+        return result;
+    }
     Db db = open_connection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db)
         return fall_back_to_reading("it cannot be opened for writing (" + error + ")",
@@ -271,6 +293,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
 
     Contents contents;
     if (!read_contents(db.get(), contents, error)) {
+        const int code = sqlite3_errcode(db.get()) & 0xff;
+        result.damaged = contents.damaged || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+        // Closing would fold the journal into the file it could not read: it is left as it is.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.reset();
         const std::string unwritable = unwritable_reason(path);
         return fall_back_to_reading(
@@ -359,6 +385,19 @@ void SqlitePreferenceStore::finish_write(std::string_view key, bool bound) {
     sqlite3_reset(upsert_);
     log_.error("preference store \"" + path_.string() + "\": could not save \"" + std::string(key) + "\" (" +
                reason + "); the value is kept for this session only");
+}
+
+std::string store_integrity_problem(const std::filesystem::path& file) {
+    std::string error;
+    Db db = open_connection(file.string(), SQLITE_OPEN_READWRITE, error);
+    if (!db) return "cannot open " + file.string() + " (" + error + ")";
+    std::string answer;
+    const bool read = for_each_row(db.get(), "PRAGMA integrity_check", error, [&](sqlite3_stmt* row) {
+        answer += (answer.empty() ? "" : "; ") + std::string(column_text(row, 0));
+        return true;
+    });
+    if (!read) answer = error;
+    return answer == "ok" ? "" : "integrity check of " + file.string() + ": " + answer;
 }
 
 }  // namespace hw

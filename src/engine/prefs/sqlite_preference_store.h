@@ -32,6 +32,9 @@ public:
         std::string error;
         /// Every key read from a file that is readable but cannot be written (read-only); else empty.
         std::vector<PreferenceEntry> readable;
+        /// The file is not a sound database: damaged, or not a database at all (not one that is
+        /// only read-only or another program's database).
+        bool damaged = false;
     };
 
     /// Opens the store at `path`, creating the file if it does not exist (its folder must). A file
@@ -68,5 +71,10 @@ private:
     MemoryPreferenceStore cache_;
     Log& log_;
 };
+
+/// Runs SQLite's full integrity check on the store file `file` (without opening it as a store):
+/// "" when it answers "ok", else "integrity check of FILE: " and its answer, or why the file could
+/// not be opened.
+std::string store_integrity_problem(const std::filesystem::path& file);
 
 }  // namespace hw

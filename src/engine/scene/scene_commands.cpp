@@ -6,11 +6,14 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/scene/file_scene_source.h"
 #include "engine/scene/scene_checker.h"
 #include "engine/scene/scene_dump.h"
+#include "engine/scene/scene_model.h"
 #include "engine/scene/scene_schema.h"
+#include "platform/game_object.h"
 
 namespace hw {
 
@@ -128,11 +131,9 @@ std::size_t check_group(World& world, const ContentGroup& group, const LayerName
     return checked;
 }
 
-}  // namespace
-
-int check_command(World& world, const std::vector<std::string>& targets, const fs::path& bundled_content,
-                  const LayerNames& layers, std::ostream& out, std::ostream& err) {
-    std::map<std::string, ContentGroup> groups;
+/// The groups of files `targets` stand for; false (message on `err`) when one does not exist.
+bool collect_targets(const std::vector<std::string>& targets, const fs::path& bundled_content,
+                     std::map<std::string, ContentGroup>& groups, std::ostream& err) {
     std::error_code code;
     if (targets.empty()) add_content_folder(groups, bundled_content, bundled_content);
     for (const std::string& target : targets) {
@@ -153,9 +154,30 @@ int check_command(World& world, const std::vector<std::string>& targets, const f
             add_file(groups, path, bundled_content);
         } else {
             err << "check: no such file or folder: " << target << "\n";
-            return 2;
+            return false;
         }
     }
+    return true;
+}
+
+/// Pairs every object of the scene built in `world` with the file node it came from.
+void place_objects(const std::vector<GameObject*>& objects,
+                   const std::vector<std::unique_ptr<ObjectNode>>& nodes,
+                   std::unordered_map<const GameObject*, const ObjectNode*>& places) {
+    for (std::size_t i = 0; i < objects.size() && i < nodes.size(); ++i) {
+        if (!objects[i] || !nodes[i] || objects[i]->name() != nodes[i]->name) continue;
+        places[objects[i]] = nodes[i].get();
+        std::vector<GameObject*> children(objects[i]->children().begin(), objects[i]->children().end());
+        place_objects(children, nodes[i]->children, places);
+    }
+}
+
+}  // namespace
+
+int check_command(World& world, const std::vector<std::string>& targets, const fs::path& bundled_content,
+                  const LayerNames& layers, std::ostream& out, std::ostream& err) {
+    std::map<std::string, ContentGroup> groups;
+    if (!collect_targets(targets, bundled_content, groups, err)) return 2;
     ProblemList problems;
     std::size_t checked = 0;
     for (auto& [key, group] : groups) {
@@ -181,6 +203,69 @@ int check_command(World& world, const std::vector<std::string>& targets, const f
         out << line << "\n";
     out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
         << files_with_problems.size() << " of " << checked << (checked == 1 ? " file" : " files") << "\n";
+    return 1;
+}
+
+int layout_check_command(const std::function<std::unique_ptr<World>()>& make_world,
+                         const std::vector<std::string>& targets, const fs::path& bundled_content,
+                         const LayerNames& layers, const LayoutScreen& screen, std::ostream& out,
+                         std::ostream& err) {
+    std::map<std::string, ContentGroup> groups;
+    if (!collect_targets(targets, bundled_content, groups, err)) return 2;
+    LayoutFindings findings;
+    std::size_t checked = 0;
+    const auto check_one = [&](const fs::path& root, const std::string& relative, const std::string& name,
+                               const fs::path* stray) {
+        ++checked;
+        auto disk = std::make_shared<DiskContentFiles>(root);
+        auto files = std::make_shared<OverlayContentFiles>(disk);
+        if (stray) files->map(kStrayScene, *stray);
+        FileSceneOptions options;
+        options.layers = layers;
+        options.audio_root = root;
+        FileSceneSource source(files, options);
+        std::unique_ptr<World> world = make_world();
+        SceneLibrary library(*files, world->scripts(), layers, options.json, options.scene);
+        ProblemList problems;
+        std::unique_ptr<SceneModel> model = library.compile_scene(relative, problems);
+        if (!model || !problems.empty()) {
+            findings.problems.merge(problems);
+            return;
+        }
+        auto scope = world->build_scope();
+        ProblemList built = source.build_into(*world, name);
+        if (!built.empty()) {
+            findings.problems.merge(built);
+            return;
+        }
+        std::unordered_map<const GameObject*, const ObjectNode*> places;
+        place_objects(world->scene_roots(), model->roots, places);
+        check_scene_layout(*world, places, screen, findings);
+    };
+    for (auto& [key, group] : groups) {
+        std::sort(group.files.begin(), group.files.end(),
+                  [](const CheckedFile& a, const CheckedFile& b) { return a.relative < b.relative; });
+        std::string last;
+        for (const CheckedFile& file : group.files) {
+            if (file.kind != FileKind::kScene || file.relative == last) continue;
+            last = file.relative;
+            check_one(group.root, file.relative, file.name, nullptr);
+        }
+        for (const fs::path& stray : group.strays)
+            check_one(group.root, kStrayScene, "(file)", &stray);
+    }
+    for (const std::string& note : findings.notes)
+        out << note << "\n";
+    const auto files_text = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " scene" : " scenes"); };
+    if (findings.problems.empty()) {
+        out << "laid out " << files_text(checked) << " at " << screen.text << ": no problems\n";
+        return 0;
+    }
+    for (const std::string& line : findings.problems.lines())
+        out << line << "\n";
+    out << findings.problems.size()
+        << (findings.problems.size() == 1 ? " layout problem" : " layout problems") << " in "
+        << files_text(checked) << " at " << screen.text << "\n";
     return 1;
 }
 

@@ -2,11 +2,14 @@
 // The developer commands on scene files: check, schema and dump.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/scene/layer_names.h"
+#include "engine/scene/layout_check.h"
 #include "platform/world.h"
 
 namespace hw {
@@ -21,6 +24,16 @@ namespace hw {
 int check_command(World& world, const std::vector<std::string>& targets,
                   const std::filesystem::path& bundled_content, const LayerNames& layers, std::ostream& out,
                   std::ostream& err);
+
+/// `harvelwind check --layout WxH[@scale] [FILES or DIRS]`: loads each scene file named (as for
+/// check; templates and materials are skipped) into a fresh world from `make_world`, lays out its
+/// screen-space canvases at `screen` and prints every finding (see check_scene_layout) with its
+/// file, line and column, then a count, and returns 1; prints the notes and one summary line and
+/// returns 0 when there is none; returns 2 when a target does not exist.
+int layout_check_command(const std::function<std::unique_ptr<World>()>& make_world,
+                         const std::vector<std::string>& targets,
+                         const std::filesystem::path& bundled_content, const LayerNames& layers,
+                         const LayoutScreen& screen, std::ostream& out, std::ostream& err);
 
 /// `harvelwind schema`: prints the JSON Schema of scene and template files for the script classes
 /// of `registry`. Returns 0.

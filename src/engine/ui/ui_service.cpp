@@ -2,8 +2,13 @@
 
 #include "engine/ui/ui_service.h"
 
+#include <cmath>
 #include <string>
 
+#include "engine/input/input_service.h"
+
+#include "engine/ui/rect_layout.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -19,8 +24,11 @@ void collect_buttons(const GameObject& object, std::vector<Button*>& out) {
         collect_buttons(*child, out);
 }
 
+/// Controls in draw order; a shown full-screen backdrop enters as its Image, which hides what
+/// came before it from the pointer.
 void collect_controls(const GameObject& object, std::vector<Component*>& out) {
     if (!object.active_in_hierarchy()) return;
+    if (is_full_screen_backdrop(object)) out.push_back(object.get_component<Image>());
     for (Button* button : object.get_components<Button>())
         out.push_back(button);
     for (Slider* slider : object.get_components<Slider>())
@@ -46,6 +54,29 @@ bool has_label(const GameObject& object, std::string_view label) {
 
 }  // namespace
 
+UiScreen UiService::screen() const {
+    UiScreen screen = screen_;
+    if (!screen_set_)
+        if (const auto* input = dynamic_cast<const InputService*>(world_.service<Input>()))
+            screen.size = input->settings().screen_size;
+    return screen;
+}
+
+void UiService::set_screen_size(Vector2 pixels) {
+    const auto side = [](float v) { return std::isfinite(v) && v >= 1.0f ? v : 1.0f; };
+    screen_.size = Vector2{side(pixels.x), side(pixels.y)};
+    screen_set_ = true;
+}
+
+void UiService::set_safe_area(ScreenInsets insets) {
+    const auto edge = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+    screen_.safe = ScreenInsets{edge(insets.left), edge(insets.right), edge(insets.bottom), edge(insets.top)};
+}
+
+void UiService::set_css_scale(float scale) {
+    if (std::isfinite(scale) && scale > 0.0f) screen_.css_scale = scale;
+}
+
 std::vector<Button*> UiService::buttons_in_draw_order() const {
     std::vector<Button*> found;
     for (const GameObject* root : world_.scene_roots())
@@ -54,12 +85,7 @@ std::vector<Button*> UiService::buttons_in_draw_order() const {
 }
 
 Button* UiService::click_at(Vector2 screen_point) {
-    Button* topmost = nullptr;
-    for (Button* button : buttons_in_draw_order()) {
-        if (!button->interactable()) continue;
-        const RectTransform* rect = button->game_object().get_component<RectTransform>();
-        if (rect && rect->contains(screen_point)) topmost = button;
-    }
+    Button* topmost = topmost_at(screen_point).button;
     if (topmost) topmost->click();
     return topmost;
 }
@@ -74,6 +100,8 @@ UiService::Hit UiService::topmost_at(Vector2 screen_point) const {
         if (!rect || !rect->contains(screen_point)) continue;
         if (auto* button = dynamic_cast<Button*>(control)) {
             if (button->interactable()) hit = {button, nullptr};
+        } else if (dynamic_cast<Image*>(control)) {
+            hit = {};
         } else if (auto* slider = dynamic_cast<Slider*>(control)) {
             hit = {nullptr, slider};
         }

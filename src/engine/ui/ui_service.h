@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/ui_screen.h"
 #include "platform/handles.h"
 #include "platform/math/vector2.h"
 #include "platform/ui/button.h"
@@ -34,6 +35,17 @@ public:
     Button* find_button(std::string_view path_or_label) const;
     /// Every button of the scene's active objects in draw order.
     std::vector<Button*> buttons_in_draw_order() const;
+
+    // --- the screen ----------------------------------------------------------------------------
+    /// The screen the interface is laid out on (the input settings' screen until set).
+    UiScreen screen() const;
+    /// Sets the screen size, pixels (the window's drawable, a page's canvas, a layout check's
+    /// size); sides below 1 are taken as 1.
+    void set_screen_size(Vector2 pixels);
+    /// Sets the safe-area insets, pixels (a phone's notch and rounded corners).
+    void set_safe_area(ScreenInsets insets);
+    /// Sets the device pixels per CSS pixel (the page's devicePixelRatio; 1 by default).
+    void set_css_scale(float scale);
 
     // --- pointer state (the window's mouse and first finger) --------------------------------
     /// The pointer moved to `screen_point` (pixels, origin bottom-left): the button under it
@@ -66,6 +78,8 @@ private:
     Hit topmost_at(Vector2 screen_point) const;
 
     World& world_;
+    bool screen_set_ = false;
+    UiScreen screen_;
     Ref<Button> hovered_;
     Ref<Button> pressed_;
     Ref<Slider> dragged_;

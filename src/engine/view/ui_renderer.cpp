@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/input/input_service.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_service.h"
 #include "engine/view/shaders.h"
 #include "platform/game_object.h"
@@ -49,15 +49,14 @@ bool on_screen_canvas(const GameObject& object) {
 }  // namespace
 
 Vector2 reference_screen_size(World& world) {
-    if (auto* input = dynamic_cast<InputService*>(world.service<Input>()))
-        return input->settings().screen_size;
-    return Vector2{1280.0f, 720.0f};
+    return screen_of(world).size;
 }
 
 /// One frame's walk of the interface into the vertex list.
 struct UiBuilder {
     UiRenderer& ui;
     ScreenMapping mapping;
+    UiScreen screen;
     const FillFractions& fills;
     std::unordered_map<const Graphic*, Color> tints;
 
@@ -80,13 +79,14 @@ struct UiBuilder {
         return found == fills.end() ? 1.0f : found->second;
     }
 
-    void text(const ScreenRect& r, const Text& label) {
+    void text(const ScreenRect& r, const Text& label, float canvas_scale) {
         const FontAtlas& font = ui.font_;
         if (!font.ready() || label.text().empty()) return;
         const Color c = tinted(label);
         if (!(c.a > 0.0f)) return;
         const float rgba[4] = {c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)};
-        const float g = static_cast<float>(label.font_size()) * mapping.scale() / FontAtlas::kBakePixels;
+        const float g =
+            static_cast<float>(label.font_size()) * canvas_scale * mapping.scale() / FontAtlas::kBakePixels;
         const float box_width = r.width * mapping.scale() / g;
         std::vector<std::string> lines = wrap(label.text(), box_width);
         const float line_height = (font.ascent() - font.descent() + font.line_gap()) * g;
@@ -142,7 +142,8 @@ struct UiBuilder {
         if (!object.active_in_hierarchy()) return;
         const RectTransform* rt = object.get_component<RectTransform>();
         if (rt == nullptr) return;
-        const ScreenRect r = rt->screen_rect();
+        const LaidOutRect laid = lay_out(*rt, screen);
+        const ScreenRect r = laid.pixels();
         const Slider* slider = nullptr;
         bool has_picture = false;
         for (const auto& component : object.components()) {
@@ -155,7 +156,7 @@ struct UiBuilder {
                 has_picture = true;
                 if (!raw->texture().empty()) rect(r, tinted(*raw), fraction(*raw), kModeSolid);
             } else if (const auto* label = dynamic_cast<const Text*>(c)) {
-                text(r, *label);
+                text(r, *label, laid.scale);
             } else if (const auto* s = dynamic_cast<const Slider*>(c)) {
                 slider = s;
             }
@@ -249,11 +250,13 @@ void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0
 int UiRenderer::draw(World& world, int width, int height, const FillFractions& fills) {
     if (program_.id() == 0) return 0;
     vertices_.clear();
-    UiBuilder builder{*this,
-                      ScreenMapping{Vector2{static_cast<float>(width), static_cast<float>(height)},
-                                    reference_screen_size(world)},
-                      fills,
-                      {}};
+    const UiScreen screen = screen_of(world);
+    UiBuilder builder{
+        *this,
+        ScreenMapping{Vector2{static_cast<float>(width), static_cast<float>(height)}, screen.size},
+        screen,
+        fills,
+        {}};
     builder.button_tints(world);
     for (GameObject* root : world.scene_roots())
         if (on_screen_canvas(*root)) builder.walk(*root);

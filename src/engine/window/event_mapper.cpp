@@ -145,7 +145,9 @@ void EventMapper::on_mouse_motion(const SDL_MouseMotionEvent& motion) {
             finger_moved({kMouseFingers, kMouseMirror}, mirrored(screen));
         return;
     }
-    const float scale = mapping_.scale();
+    // Motion counts in pixels of the reference screen, so turning by mouse feels the same in a
+    // window of any size.
+    const float scale = view::ScreenMapping{mapping_.window_size, UiScreen{}.reference}.scale();
     input_.move_mouse({static_cast<float>(motion.xrel) / scale, -static_cast<float>(motion.yrel) / scale});
     if (pointer_locked_) return;
     input_.set_mouse_position(screen);

@@ -52,6 +52,8 @@ public:
 
     /// The window's size in points (what SDL's mouse and finger coordinates count in).
     void set_window_size(Vector2 points) { mapping_.window_size = points; }
+    /// The game's screen size in pixels (the drawable's size: the interface is laid out on it).
+    void set_screen_size(Vector2 pixels) { mapping_.reference_size = pixels; }
     /// Feeds one event; returns what it asks of the window (most events: nothing).
     WindowCommand handle(const SDL_Event& event);
     /// Lets go of everything held (keys, buttons, fingers, sticks): the window lost the focus.

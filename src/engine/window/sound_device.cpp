@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/window/library_chatter.h"
+
 namespace hw::window {
 
 namespace {
@@ -20,6 +22,9 @@ SoundDevice::~SoundDevice() {
 
 bool SoundDevice::open(int rate, std::string& error) {
     if (device_ != 0) return true;
+    // With no sound card ALSA writes lines of its own to standard error; the caller tells the
+    // player in one line of its own instead.
+    LibraryChatterFilter alsa_chatter("ALSA lib ");
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();

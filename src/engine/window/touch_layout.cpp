@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/rect_layout.h"
 #include "platform/game_object.h"
 #include "platform/script.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -50,25 +52,38 @@ void append(std::string& list, const std::string& path) {
     list += (list.empty() ? "" : ", ") + path;
 }
 
-/// One control: a translucent face with its name on it.
+/// One control: a translucent face with its name on it, anchored to its corner of the screen
+/// (steering bottom-left, pedals bottom-right) so it stays under the thumbs at any shape.
 void add_control(GameObject& pad, const TouchHoldZone& zone, World& world) {
     GameObject& face = world.create_object(zone.name);
     face.set_layer(kUiLayer);
     face.set_parent(&pad, false);
     auto& rect = face.add_component<RectTransform>();
-    rect.set_pivot({0.0f, 0.0f});
+    const bool right = zone.rect.x > kReferenceScreen.x * 0.5f;
+    const Vector2 corner{right ? 1.0f : 0.0f, 0.0f};
+    rect.set_anchors(corner, corner);
+    rect.set_pivot(corner);
     rect.set_size({zone.rect.width, zone.rect.height});
-    face.set_position({zone.rect.x, zone.rect.y, 0.0f});
+    const float x = right ? zone.rect.x + zone.rect.width - kReferenceScreen.x : zone.rect.x;
+    rect.set_anchored_position({x, zone.rect.y});
     face.add_component<Image>().set_color(Color{0.9f, 0.92f, 0.95f, 0.28f});
     GameObject& label = world.create_object("Label");
     label.set_layer(kUiLayer);
     label.set_parent(&face, false);
     auto& label_rect = label.add_component<RectTransform>();
-    label_rect.set_pivot({0.0f, 0.0f});
-    label_rect.set_size({zone.rect.width, zone.rect.height});
-    label.set_position({zone.rect.x, zone.rect.y, 0.0f});
+    label_rect.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    label_rect.set_size({0.0f, 0.0f});
     auto& text = label.add_component<Text>(zone.name);
     text.set_font_size(26);
+}
+
+/// True when `object` or one below it is a shown full-screen panel's backdrop.
+bool shows_full_screen_panel(const GameObject& object) {
+    if (!object.active_in_hierarchy()) return false;
+    if (is_full_screen_backdrop(object)) return true;
+    for (const GameObject* child : object.children())
+        if (child && shows_full_screen_panel(*child)) return true;
+    return false;
 }
 
 }  // namespace
@@ -127,6 +142,7 @@ std::string TouchDrivePad::scene_loaded(World& world) {
     auto& rect = pad.add_component<RectTransform>();
     rect.set_pivot({0.0f, 0.0f});
     rect.set_size(kReferenceScreen);
+    pad.add_component<CanvasScaler>();
     for (const TouchHoldZone& zone : layout())
         add_control(pad, zone, world);
     pad.set_active(false);
@@ -136,12 +152,23 @@ std::string TouchDrivePad::scene_loaded(World& world) {
 
 std::vector<TouchHoldZone> TouchDrivePad::update(World& world) {
     GameObject* pad = root_.get();
+    bool panel = false;
+    for (GameObject* root : world.scene_roots())
+        if (root && root != pad && root->get_component<RectTransform>() && shows_full_screen_panel(*root))
+            panel = true;
     const bool wanted =
-        pad && !pad->removal_pending() && world.time_scale() > 0.0f && player_car_present(world);
+        pad && !pad->removal_pending() && world.time_scale() > 0.0f && !panel && player_car_present(world);
     if (pad && pad->active_self() != wanted) pad->set_active(wanted);
     shown_ = wanted;
     if (!wanted) return {};
-    return {layout().begin(), layout().end()};
+    std::vector<TouchHoldZone> zones;
+    for (const TouchHoldZone& zone : layout()) {
+        TouchHoldZone placed = zone;
+        if (GameObject* face = pad->find_child(zone.name))
+            if (const auto* rect = face->get_component<RectTransform>()) placed.rect = rect->screen_rect();
+        zones.push_back(placed);
+    }
+    return zones;
 }
 
 }  // namespace hw::window

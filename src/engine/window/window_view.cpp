@@ -113,6 +113,7 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
     event_options.mouse_is_finger = settings.touch;
     view->events_ = std::make_unique<EventMapper>(*input, world.service<UiService>(), event_options);
     view->events_->set_window_size(view->window_->size());
+    view->sync_screen();
     if (settings.overlays) {
         std::string overlay_error;
         if (!view->parts_->overlay.init(view->window_->sdl_window(), view->window_->gl_context(),
@@ -139,8 +140,13 @@ WindowView::~WindowView() {
     renderer_.reset();
 }
 
-void WindowView::run_frame(float real_dt) {
+bool WindowView::run_frame(float real_dt) {
+    if (held()) {
+        pump_events();
+        return false;
+    }
     world_.step(real_dt);
+    return true;
 }
 
 void WindowView::scene_loaded() {
@@ -149,6 +155,15 @@ void WindowView::scene_loaded() {
     if (!changed.empty()) world_.log().info(changed);
     const std::string pad = parts_->drive_pad.scene_loaded(world_);
     if (!pad.empty()) world_.log().info(pad);
+}
+
+void WindowView::sync_screen() {
+    int width = 0, height = 0;
+    window_->drawable_size(width, height);
+    const Vector2 pixels{static_cast<float>(width), static_cast<float>(height)};
+    if (UiService* ui = world_.service<UiService>()) ui->set_screen_size(pixels);
+    if (auto* input = dynamic_cast<InputService*>(world_.service<Input>())) input->set_screen_size(pixels);
+    events_->set_screen_size(pixels);
 }
 
 void WindowView::draw_world(int width, int height) {
@@ -161,6 +176,7 @@ void WindowView::present() {
     if (closed_) return;
     sync_pointer_lock();
     events_->set_window_size(window_->size());
+    sync_screen();
     if (config_.touch) events_->set_hold_zones(parts_->drive_pad.update(world_));
     int width = 0, height = 0;
     window_->drawable_size(width, height);
@@ -273,6 +289,13 @@ void WindowView::sync_pointer_lock() {
 void WindowView::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
+            if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
+                what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_EXPOSED)
+                minimised_ = false;
+        }
         if (parts_->overlay.process_event(event)) continue;
         switch (events_->handle(event)) {
             case WindowCommand::kQuit:

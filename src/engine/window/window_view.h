@@ -50,8 +50,16 @@ public:
     WindowView& operator=(const WindowView&) = delete;
 
     /// Runs one frame of `real_dt` seconds: steps the world, which then draws, shows the frame and
-    /// pumps the window's events (present()). Never waits: pacing is the caller's.
-    void run_frame(float real_dt);
+    /// pumps the window's events (present()). While the game is held (held()) the world is not
+    /// stepped and nothing is drawn or played: only the events are read. Never waits: pacing is
+    /// the caller's. Returns true when the world was stepped.
+    bool run_frame(float real_dt);
+    /// True while the game stands still because nobody can see it: the window is minimised or
+    /// hidden, or the host holds it (a hidden page, the page asking to turn the phone). The world
+    /// keeps its time scale, which belongs to the game's scripts.
+    bool held() const { return minimised_ || host_held_; }
+    /// Holds the game (true) or lets it go on (false) for the host (the web page).
+    void set_host_held(bool held) { host_held_ = held; }
     /// Draws the world as it is now, records and shows it, then turns pending events into input;
     /// called at the end of every frame of the world.
     void present();
@@ -86,6 +94,8 @@ public:
 private:
     WindowView(World& world, ViewConfig config);
     void draw_world(int width, int height);
+    /// Lays the interface out on the window's drawable and maps events onto it.
+    void sync_screen();
     void record_frame(int width, int height, const std::vector<std::int16_t>& sound);
     void pump_events();
     void sync_pointer_lock();
@@ -103,6 +113,8 @@ private:
     WindowFrameHook* hook_ = nullptr;
     bool recording_ = false;
     bool closed_ = false;
+    bool minimised_ = false;
+    bool host_held_ = false;
     bool screenshot_wanted_ = false;
     bool lock_wanted_ = false;
     bool cursor_shown_ = true;

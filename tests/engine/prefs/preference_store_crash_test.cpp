@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,23 +56,6 @@ bool drain(int fd, std::string& bytes, std::chrono::steady_clock::time_point dea
         if (n <= 0) return false;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-}
-
-std::string integrity_of(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        } else {
-            verdict = sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return verdict;
 }
 
 TEST(PreferenceStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
@@ -132,7 +114,7 @@ TEST(PreferenceStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
             }
         }
         EXPECT_TRUE(log.lines().empty());
-        ASSERT_EQ(integrity_of(file), "ok");
+        ASSERT_EQ(store_integrity_problem(file), "");
     }
     EXPECT_GT(acknowledged.size(), 0u) << "no write was ever acknowledged before the kill";
 }

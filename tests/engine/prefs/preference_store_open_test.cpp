@@ -1,4 +1,5 @@
-// Opening the player's store: files that cannot be used are left untouched and the game plays on memory.
+// Opening the player's store: a damaged file is kept aside and a new store started; other files that
+// cannot be used are left untouched and the game plays on memory.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,13 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/damaged_store.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
@@ -86,20 +90,8 @@ struct UnusableCase {
     const char* reason;
 };
 
-TEST(OpenPreferenceStore, UnusableFileIsLeftAloneAndTheGameRunsOnMemory) {
+TEST(OpenPreferenceStore, ForeignDatabaseIsLeftAloneAndTheGameRunsOnMemory) {
     const std::vector<UnusableCase> cases = {
-        {"random bytes", [](const auto& file) { write_bytes(file, random_bytes(8192)); }, "not a database"},
-        {"short text file", [](const auto& file) { write_bytes(file, "coins=5\n"); }, "not a database"},
-        {"damaged store",
-         [](const auto& file) {
-             write_store(file, 200);
-             std::string bytes = read_bytes(file);
-             ASSERT_GT(bytes.size(), 3 * 4096u);
-             const std::string noise = random_bytes(bytes.size() - 4096);
-             bytes.replace(4096, noise.size(), noise);
-             write_bytes(file, bytes);
-         },
-         "damaged"},
         {"another program's database",
          [](const auto& file) { run_sql(file, "CREATE TABLE scores (name TEXT, points INTEGER)"); },
          "no preferences table"},
@@ -133,6 +125,132 @@ TEST(OpenPreferenceStore, UnusableFileIsLeftAloneAndTheGameRunsOnMemory) {
         }
         EXPECT_EQ(read_bytes(file), before);
     }
+}
+
+/// A damaged file at the store's path, perhaps with a journal beside it.
+struct DamagedCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+};
+
+std::vector<std::filesystem::path> kept_copies(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        const bool journal = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.starts_with("progress.db.damaged-") && !journal) kept.push_back(entry.path());
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+TEST(OpenPreferenceStore, DamagedFileIsKeptAsideUnderADatedNameAndANewStoreSaves) {
+    const std::vector<DamagedCase> cases = {
+        {"random bytes", [](const auto& file) { write_bytes(file, random_bytes(8192)); }, "not a database"},
+        {"short text file", [](const auto& file) { write_bytes(file, "coins=5\n"); }, "not a database"},
+        {"damaged store",
+         [](const auto& file) {
+             write_store(file, 200);
+             std::string bytes = read_bytes(file);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             const std::string noise = random_bytes(bytes.size() - 4096);
+             bytes.replace(4096, noise.size(), noise);
+             write_bytes(file, bytes);
+         },
+         "damaged"},
+        {"junk store and journal",
+         [](const auto& file) {
+             write_bytes(file, random_bytes(4096));
+             write_bytes(file.string() + "-wal", random_bytes(4096 + 32));
+         },
+         "not a database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto file = dir / "progress.db";
+        const std::filesystem::path journal = file.string() + "-wal";
+        c.make(file);
+        const std::string before = read_bytes(file);
+        const bool had_journal = std::filesystem::exists(journal);
+        const std::string journal_before = had_journal ? read_bytes(journal) : "";
+        {
+            CapturedLog log;
+            auto store = open_preference_store(file, log.log);
+            ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr) << "a new store saves";
+            const auto errors = log.at(LogLevel::kError);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(log.lines().size(), 1u) << "the player is told once";
+            const std::vector<std::filesystem::path> kept = kept_copies(dir.path());
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_TRUE(contains(errors[0], file.string() + "\" was damaged")) << errors[0];
+            EXPECT_TRUE(contains(errors[0], c.reason)) << errors[0];
+            EXPECT_TRUE(contains(errors[0], "kept as \"" + kept[0].string() + "\"")) << errors[0];
+            EXPECT_TRUE(contains(errors[0], "a new store was started")) << errors[0];
+            EXPECT_EQ(read_bytes(kept[0]), before) << "the damaged copy is kept byte for byte";
+            if (had_journal) {
+                EXPECT_EQ(read_bytes(kept[0].string() + "-wal"), journal_before);
+            }
+            EXPECT_EQ(store->get_int("AllScore"), 0);
+            store->set_int("AllScore", 77);
+        }
+        CapturedLog reopened_log;
+        auto reopened = open_preference_store(file, reopened_log.log);
+        ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(reopened.get()), nullptr);
+        EXPECT_EQ(reopened->get_int("AllScore"), 77) << "the new store kept its write";
+        EXPECT_TRUE(reopened_log.lines().empty());
+    }
+}
+
+TEST(OpenPreferenceStore, ASecondDamagedStoreNeverOverwritesTheFirstKeptCopy) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    std::vector<std::string> damaged;
+    for (int round = 0; round < 3; ++round) {
+        damaged.push_back("not a store, round " + std::to_string(round) + std::string(600, 'x'));
+        write_bytes(file, damaged.back());
+        CapturedLog log;
+        auto store = open_preference_store(file, log.log);
+        ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
+    }
+    const std::vector<std::filesystem::path> kept = kept_copies(dir.path());
+    ASSERT_EQ(kept.size(), 3u) << "three copies within the same seconds, none overwritten";
+    std::vector<std::string> contents;
+    for (const auto& copy : kept)
+        contents.push_back(read_bytes(copy));
+    std::sort(contents.begin(), contents.end());
+    std::sort(damaged.begin(), damaged.end());
+    EXPECT_EQ(contents, damaged);
+
+    const std::time_t when = 1'800'000'000;
+    const std::filesystem::path first = damaged_store_name(file, when);
+    EXPECT_TRUE(first.filename().string().starts_with("progress.db.damaged-20")) << first;
+    EXPECT_EQ(first.filename().string().size(), std::string("progress.db.damaged-YYYYMMDD-HHMMSS").size());
+    write_bytes(first.string() + "-wal", "a journal alone takes the name too");
+    EXPECT_EQ(damaged_store_name(file, when), first.string() + "-2");
+}
+
+// Root ignores file modes, so the child drops to the unprivileged "nobody" user before opening.
+TEST(OpenPreferenceStore, DamagedFileTheGameMayNotReplaceIsLeftAlone) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    write_bytes(file, random_bytes(4096));
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string before = read_bytes(file);
+    const std::string failure = run_in_child([&]() -> std::string {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return "cannot drop to user nobody";
+        CapturedLog log;
+        auto store = open_preference_store(file, log.log);
+        if (dynamic_cast<MemoryPreferenceStore*>(store.get()) == nullptr) return "not a memory store";
+        if (log.at(LogLevel::kError).size() != 1) return "expected one error line";
+        if (!contains(log.at(LogLevel::kError)[0], "will not be saved")) return log.at(LogLevel::kError)[0];
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(read_bytes(file), before);
+    EXPECT_TRUE(kept_copies(dir.path()).empty());
 }
 
 TEST(OpenPreferenceStore, FolderThatCannotBeCreatedLogsAndRunsOnMemory) {

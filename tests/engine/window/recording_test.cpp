@@ -166,5 +166,49 @@ TEST_F(Session, WithoutADisplayTheWindowSaysSoAndTheGamePlaysHeadless) {
     EXPECT_NE(output.find("-- played"), std::string::npos) << output;
 }
 
+TEST_F(Session, WithoutADisplayAWindowsScreenshotIsDrawnOffscreenAndItsSecondsKept) {
+    SavedVariable driver("SDL_VIDEODRIVER"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    PlayOptions play = options("wait 30\n", "");
+    play.window.window = true;
+    play.window.seconds = 0.5f;
+    play.window.screenshot = (folder / "no-display.png").string();
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int status = run_play(play);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << output << errors;
+    EXPECT_EQ(read_file(play.window.screenshot).substr(1, 3), "PNG") << output << errors;
+    EXPECT_NE(
+        errors.find("window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing headless, "
+                    "drawing the files asked for offscreen"),
+        std::string::npos)
+        << errors;
+    EXPECT_NE(output.find("-- played 0.5 s in 31 frames"), std::string::npos) << output;
+    EXPECT_NE(output.find("-- stopped after --seconds 0.5"), std::string::npos) << output;
+}
+
+TEST_F(Session, AScreenshotThatCannotBeDrawnFailsBeforePlayingAndSaysWhy) {
+    SavedVariable driver("SDL_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    for (const bool window : {false, true}) {
+        PlayOptions play = options("wait 0.1\n", "");
+        play.window.window = window;
+        play.window.screenshot = (folder / "never.png").string();
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const int status = run_play(play);
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << output << errors;
+        EXPECT_FALSE(fs::exists(play.window.screenshot));
+        EXPECT_NE(output.find("play: no window to draw --screenshot in ("), std::string::npos) << output;
+        EXPECT_EQ(output.find("-- played"), std::string::npos) << "nothing was played: " << output;
+    }
+}
+
 }  // namespace
 }  // namespace hw

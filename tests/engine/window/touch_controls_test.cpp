@@ -12,6 +12,8 @@
 #include "platform/game_object.h"
 #include "platform/physics/all.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "window_fixture.h"
@@ -225,6 +227,53 @@ TEST(PlayState, DescribesTheSceneThePlayerAndTheButtonsInWindowPoints) {
     ASSERT_EQ(state["controls"].size(), 1u);
     EXPECT_EQ(state["controls"][0]["name"], "Accelerate");
     EXPECT_NEAR(state["controls"][0]["y"].get<double>(), 390.0 - 230.0 * scale, 0.01);
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST_F(DrivePadTest, ControlsHideWhileAFullScreenPanelShows) {
+    ASSERT_EQ(view->events().hold_zones().size(), 4u);
+    GameObject& canvas = t.world.create_object("Canvas");
+    canvas.add_component<RectTransform>().set_pivot({0.0f, 0.0f});
+    canvas.add_component<CanvasScaler>();
+    GameObject& menu = t.world.create_object("Menu");
+    menu.set_parent(&canvas, false);
+    menu.add_component<RectTransform>().set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    menu.get_component<RectTransform>()->set_size({0.0f, 0.0f});
+    menu.add_component<Image>().set_color(Color{0.0f, 0.0f, 0.0f, 0.75f});
+    frame();
+    frame();
+    EXPECT_TRUE(view->events().hold_zones().empty()) << "the pedals draw over the finish panel";
+    menu.set_active(false);
+    frame();
+    EXPECT_EQ(view->events().hold_zones().size(), 4u);
+}
+
+/// The same controls on a phone's 20:9 window.
+struct WideDrivePadTest : DrivePadTest {
+    window::ViewConfig view_config() override {
+        window::ViewConfig config = DrivePadTest::view_config();
+        config.window.width = 400;
+        return config;
+    }
+};
+
+TEST_F(WideDrivePadTest, ControlsSitInTheThumbsCornersOfAWideScreen) {
+    const float s = std::sqrt(400.0f / 1280.0f * 180.0f / 720.0f);
+    const auto zone = [&](const std::string& name) {
+        for (const auto& z : view->events().hold_zones())
+            if (z.name == name) return z.rect;
+        ADD_FAILURE() << "no control " << name;
+        return ScreenRect{};
+    };
+    EXPECT_NEAR(zone("Left").x, 30.0f * s, 0.01f);
+    EXPECT_NEAR(zone("Accelerate").x + zone("Accelerate").width, 400.0f - 30.0f * s, 0.01f);
+    EXPECT_NEAR(zone("Brake").y, 110.0f * s, 0.01f);
+    EXPECT_NEAR(zone("Right").width, 140.0f * s, 0.01f);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ inline void use_offscreen_drivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-/// A world with every engine service, shown in a 320x180 window (a quarter of the 1280x720
-/// reference screen, so window point p is screen point 4p with y flipped).
+/// A world with every engine service, shown in a 320x180 window. The game's screen is the window's
+/// drawable (320x180 pixels, y up); a canvas without a scaler is the 1280x720 reference screen
+/// fitted to it, so its point 4p is window point p with y flipped.
 struct WindowTest : ::testing::Test {
     void SetUp() override {
         use_offscreen_drivers();

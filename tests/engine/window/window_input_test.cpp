@@ -47,7 +47,9 @@ TEST_F(WindowTest, KeysMapToTheGameCodes) {
 }
 
 TEST_F(WindowTest, ClickOnAButtonsRectangleFiresThatButton) {
-    // A button 200x100 around screen point (640, 200): window points (160, 130) in a 320x180 window.
+    // A button 200x100 around point (640, 200) of the 1280x720 reference screen that a canvas
+    // without a scaler is fitted to: screen pixel (160, 50) of the 320x180 window, window point
+    // (160, 130).
     GameObject& object = t.world.create_object("Start");
     object.add_component<RectTransform>().set_size({200.0f, 100.0f});
     object.set_position({640.0f, 200.0f, 0.0f});
@@ -58,7 +60,7 @@ TEST_F(WindowTest, ClickOnAButtonsRectangleFiresThatButton) {
     frame();
     EXPECT_EQ(ui->pressed_button(), &button);
     EXPECT_TRUE(input->get_mouse_button_down(0));
-    EXPECT_EQ(input->mouse_position(), (Vector2{640.0f, 200.0f}));
+    EXPECT_EQ(input->mouse_position(), (Vector2{160.0f, 50.0f}));
     EXPECT_EQ(button.click_count(), 0u);
     push(mouse_button(SDL_MOUSEBUTTONUP, 160, 130));
     frame();
@@ -71,7 +73,8 @@ TEST_F(WindowTest, ClickOnAButtonsRectangleFiresThatButton) {
 }
 
 TEST_F(WindowTest, MouseMotionAndWheelFeedTheirAxes) {
-    push(mouse_motion(170, 80, 10, -5));  // right 10 and up 5 window points: 40 and 20 screen pixels
+    push(mouse_motion(170, 80, 10,
+                      -5));  // right 10 and up 5 window points: 40 and 20 pixels of the 1280x720 reference
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 2;
@@ -80,7 +83,7 @@ TEST_F(WindowTest, MouseMotionAndWheelFeedTheirAxes) {
     EXPECT_FLOAT_EQ(input->get_axis("Mouse X"), 4.0f);
     EXPECT_FLOAT_EQ(input->get_axis("Mouse Y"), 2.0f);
     EXPECT_FLOAT_EQ(input->get_axis("Mouse ScrollWheel"), 0.2f);
-    EXPECT_EQ(input->mouse_position(), (Vector2{680.0f, 400.0f}));
+    EXPECT_EQ(input->mouse_position(), (Vector2{170.0f, 100.0f}));
 }
 
 TEST_F(WindowTest, FingersBecomeTouchesWithTheirPhases) {
@@ -88,7 +91,7 @@ TEST_F(WindowTest, FingersBecomeTouchesWithTheirPhases) {
     frame();
     ASSERT_EQ(input->touch_count(), 1);
     EXPECT_EQ(input->touch(0).phase, TouchPhase::kBegan);
-    EXPECT_EQ(input->touch(0).position, (Vector2{320.0f, 360.0f}));
+    EXPECT_EQ(input->touch(0).position, (Vector2{80.0f, 90.0f}));
     const int id = input->touch(0).finger_id;
 
     push(finger(SDL_FINGERDOWN, 43, 0.75f, 0.25f));
@@ -97,7 +100,7 @@ TEST_F(WindowTest, FingersBecomeTouchesWithTheirPhases) {
     ASSERT_EQ(input->touch_count(), 2);
     EXPECT_EQ(input->touch(0).finger_id, id);
     EXPECT_EQ(input->touch(0).phase, TouchPhase::kMoved);
-    EXPECT_EQ(input->touch(0).delta_position, (Vector2{320.0f, 0.0f}));
+    EXPECT_EQ(input->touch(0).delta_position, (Vector2{80.0f, 0.0f}));
     EXPECT_EQ(input->touch(1).phase, TouchPhase::kBegan);
     EXPECT_NE(input->touch(1).finger_id, id);
 
@@ -154,7 +157,7 @@ TEST_F(WindowTest, PointerLockFollowsTheGame) {
     push(mouse_motion(300, 20, 6, 0));
     frame();
     EXPECT_FLOAT_EQ(input->get_axis("Mouse X"), 2.4f);
-    EXPECT_EQ(input->mouse_position(), (Vector2{640.0f, 360.0f}));
+    EXPECT_EQ(input->mouse_position(), (Vector2{160.0f, 90.0f}));
     push(mouse_button(SDL_MOUSEBUTTONDOWN, 300, 20));
     push(mouse_button(SDL_MOUSEBUTTONUP, 300, 20));
     frame();
@@ -213,19 +216,19 @@ TEST_F(TouchWindowTest, MouseIsOneFingerAndCtrlAddsAMirroredSecond) {
     frame();
     ASSERT_EQ(input->touch_count(), 1);
     EXPECT_EQ(input->touch(0).phase, TouchPhase::kBegan);
-    EXPECT_EQ(input->touch(0).position, (Vector2{640.0f, 360.0f}));
+    EXPECT_EQ(input->touch(0).position, (Vector2{160.0f, 90.0f}));
     EXPECT_FALSE(input->get_mouse_button(0)) << "the game sees a finger, not the mouse";
 
     push(key(SDL_KEYDOWN, SDLK_LCTRL));
     push(mouse_motion(180, 90, 20, 0));
     frame();
     ASSERT_EQ(input->touch_count(), 2);
-    EXPECT_EQ(input->touch(0).position, (Vector2{720.0f, 360.0f}));
-    EXPECT_EQ(input->touch(1).position, (Vector2{560.0f, 360.0f})) << "mirrored about the start";
+    EXPECT_EQ(input->touch(0).position, (Vector2{180.0f, 90.0f}));
+    EXPECT_EQ(input->touch(1).position, (Vector2{140.0f, 90.0f})) << "mirrored about the start";
 
     push(mouse_motion(200, 90, 20, 0));
     frame();
-    EXPECT_EQ(input->touch(1).position, (Vector2{480.0f, 360.0f}));
+    EXPECT_EQ(input->touch(1).position, (Vector2{120.0f, 90.0f}));
     EXPECT_EQ(input->touch(1).phase, TouchPhase::kMoved);
 
     push(mouse_button(SDL_MOUSEBUTTONUP, 200, 90));
