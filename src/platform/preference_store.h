@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hw {
 
@@ -22,6 +23,12 @@ public:
     virtual std::string get_string(std::string_view key) const = 0;
     /// Stores `value` under `key` (replacing any value of either type).
     virtual void set_string(std::string_view key, std::string_view value) = 0;
+
+    /// Keys whose latest write the store could not make durable (a full disk), sorted; their values
+    /// are still read back for this session. Empty for stores that keep nothing on disk by design.
+    virtual std::vector<std::string> unsaved_keys() const { return {}; }
+    /// Tries again to save every unsaved key; true when none is left unsaved.
+    virtual bool retry_unsaved() { return true; }
 };
 
 }  // namespace hw

@@ -28,6 +28,8 @@ public:
     void set_int(std::string_view key, std::int32_t value) override;
     std::string get_string(std::string_view key) const override { return inner_->get_string(key); }
     void set_string(std::string_view key, std::string_view value) override;
+    std::vector<std::string> unsaved_keys() const override { return inner_->unsaved_keys(); }
+    bool retry_unsaved() override { return inner_->retry_unsaved(); }
 
     /// The wrapped store.
     PreferenceStore& inner() { return *inner_; }
