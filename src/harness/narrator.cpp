@@ -8,6 +8,7 @@
 #include "character/MobileSimpleRpgPlayerController.h"
 #include "character/SimpleRpgAnimator.h"
 #include "character/SimpleRpgPlayerController.h"
+#include "engine/prefs/unsaved_progress_retry.h"
 #include "harness/course_objects.h"
 #include "harness/heads_up.h"
 #include "harness/interface_view.h"
@@ -80,7 +81,8 @@ void Narrator::catch_up(World& world) {
 }
 
 void Narrator::tell_saving(World& world) {
-    const bool saving = world.prefs().unsaved_keys().empty();
+    const UnsavedProgressRetry* retry = world.service<UnsavedProgressRetry>();
+    const bool saving = retry ? retry->progress_saved() : world.prefs().unsaved_keys().empty();
     if (saving == saving_) return;
     saving_ = saving;
     transcript_.line(saving ? "   notice: your progress is being saved again"

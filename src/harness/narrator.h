@@ -24,7 +24,8 @@ namespace hw {
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and
 /// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), and once
 /// when the store stops saving progress (a full disk: `   notice: your progress is not being saved
-/// right now; ...`) and once when it saves again (`   notice: your progress is being saved again`).
+/// right now; ...`) and once when it saves again (`   notice: your progress is being saved again`),
+/// as the world's UnsavedProgressRetry tells the player (without one: as the store has keys unsaved).
 /// Deterministic: the same run gives the same lines. Added to the world by the play session; the transcript
 /// must outlive it.
 class Narrator final : public WorldService {
@@ -64,7 +65,7 @@ private:
     std::int32_t wanted_ = 0;
     bool panels_dirty_ = true;
     bool quit_told_ = false;
-    bool saving_ = true;  ///< the store had no unsaved key at the last look
+    bool saving_ = true;  ///< progress was being saved at the last look (the retry service's word)
 };
 
 }  // namespace hw

@@ -22,6 +22,7 @@
 #include "engine/prefs/open_preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "engine/prefs/unsaved_progress_retry.h"
+#include "platform/ui/text.h"
 #include "platform/world.h"
 #include "preference_store_test_support.h"
 
@@ -408,7 +409,17 @@ TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceKeptAndSavedByTheNextWriteThatW
     EXPECT_EQ(store->get_int("CarID"), 2);
 }
 
-// Unsaved keys are tried again by the game once a second of play even when nothing is written.
+/// The words of the saving notice on the screen, or "" when none is up.
+std::string saving_notice(World& world) {
+    GameObject* notice = world.find(std::string(UnsavedProgressRetry::kNoticeName));
+    if (!notice || !notice->active_in_hierarchy() || notice->removal_pending()) return "";
+    const std::vector<Text*> texts = notice->get_components_in_children<Text>();
+    return texts.size() == 1 ? texts.front()->text() : "(" + std::to_string(texts.size()) + " texts)";
+}
+
+// Unsaved keys are tried again by the game once a second of play even when nothing is written;
+// meanwhile a notice says that progress is not saved, then (once saving has held for a while)
+// that it is again, and goes.
 TEST(OpenPreferenceStore, UnsavedKeysAreSavedWithinASecondOfPlayOnceSpaceComesBack) {
     ScratchDir dir;
     const auto file = dir / "progress.db";
@@ -424,13 +435,23 @@ TEST(OpenPreferenceStore, UnsavedKeysAreSavedWithinASecondOfPlayOnceSpaceComesBa
         std::error_code missing;
         limit.rlim_cur = std::filesystem::file_size(file.string() + "-wal", missing) + 1;
         if (missing || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot limit file sizes";
+        world.step(0.1f);
+        if (!saving_notice(world).empty()) return "a notice while all is saved";
         world.prefs().set_int("AllScore", 2);
         world.run_for(2.0f, 0.1f);
         if (world.prefs().unsaved_keys() != std::vector<std::string>{"AllScore"})
             return "the write was saved on a full disk";
+        if (saving_notice(world) != UnsavedProgressRetry::kNotSavedWords)
+            return "notice: " + saving_notice(world);
         ::setrlimit(RLIMIT_FSIZE, &roomy);
         world.run_for(1.05f, 0.1f);
         if (!world.prefs().unsaved_keys().empty()) return "not saved within a second of play";
+        if (saving_notice(world) != UnsavedProgressRetry::kNotSavedWords) return "told too soon";
+        world.run_for(UnsavedProgressRetry::kSettledSeconds, 0.1f);
+        if (saving_notice(world) != UnsavedProgressRetry::kSavedAgainWords)
+            return "notice: " + saving_notice(world);
+        world.run_for(UnsavedProgressRetry::kSavedAgainSeconds + 0.5f, 0.1f);
+        if (!saving_notice(world).empty()) return "the notice stayed: " + saving_notice(world);
         return {};
     });
     ASSERT_EQ(failure, "");
