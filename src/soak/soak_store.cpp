@@ -88,6 +88,19 @@ void SoakStore::set_string(std::string_view key, std::string_view value) {
     if (inner_) inner_->set_string(key, value);
 }
 
+bool SoakStore::set_many(const std::vector<PreferenceWrite>& writes) {
+    if (!inner_) return false;
+    std::vector<std::int32_t> before;
+    for (const PreferenceWrite& write : writes)
+        before.push_back(inner_->get_int(write.key));
+    const bool durable = inner_->set_many(writes);
+    if (observer_)
+        for (std::size_t i = 0; i < writes.size(); ++i)
+            if (const auto* number = std::get_if<std::int32_t>(&writes[i].value))
+                observer_(writes[i].key, before[i], *number);
+    return durable;
+}
+
 bool SoakStore::kill_and_reopen() {
     if (!inner_) return false;
     const std::filesystem::path from = inner_->path();

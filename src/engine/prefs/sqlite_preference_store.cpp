@@ -387,6 +387,43 @@ void SqlitePreferenceStore::finish_write(std::string_view key, bool bound) {
                reason + "); the value is kept for this session only");
 }
 
+bool SqlitePreferenceStore::step_upsert(const PreferenceWrite& write) {
+    bool bound = bind_key(write.key);
+    if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+        bound = bound && sqlite3_bind_int(upsert_, 2, *number) == SQLITE_OK;
+    } else {
+        const std::string& text = std::get<std::string>(write.value);
+        bound = bound && text.size() <= INT_MAX &&
+                sqlite3_bind_text(upsert_, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC) ==
+                    SQLITE_OK;
+    }
+    const bool done = bound && sqlite3_step(upsert_) == SQLITE_DONE;
+    sqlite3_reset(upsert_);
+    return done;
+}
+
+bool SqlitePreferenceStore::set_many(const std::vector<PreferenceWrite>& writes) {
+    for (const PreferenceWrite& write : writes)
+        cache_.set(write.key, write.value);
+    if (writes.empty()) return true;
+    std::string error;
+    bool done = exec(db_, "BEGIN IMMEDIATE", error);
+    for (std::size_t i = 0; done && i < writes.size(); ++i) {
+        done = step_upsert(writes[i]);
+        if (!done) error = sqlite3_errmsg(db_);
+    }
+    if (done) done = exec(db_, "COMMIT", error);
+    if (done) return true;
+    if (sqlite3_get_autocommit(db_) == 0) {
+        std::string ignored;
+        exec(db_, "ROLLBACK", ignored);
+    }
+    log_.error("preference store \"" + path_.string() + "\": could not save \"" + writes.front().key +
+               "\" and " + std::to_string(writes.size() - 1) + " more keys together (" + error +
+               "); the values are kept for this session only");
+    return false;
+}
+
 std::string store_integrity_problem(const std::filesystem::path& file) {
     std::string error;
     Db db = open_connection(file.string(), SQLITE_OPEN_READWRITE, error);

@@ -51,6 +51,9 @@ public:
     void set_int(std::string_view key, std::int32_t value) override;
     std::string get_string(std::string_view key) const override;
     void set_string(std::string_view key, std::string_view value) override;
+    /// All writes in one committed transaction: after a kill the file holds all of them or none.
+    /// A failed transaction is rolled back in the file, logged once, and kept for the session.
+    bool set_many(const std::vector<PreferenceWrite>& writes) override;
 
     /// Every key with its type and value, sorted by key; for tooling (the game never lists keys).
     std::vector<PreferenceEntry> entries() const { return cache_.entries(); }
@@ -64,6 +67,7 @@ private:
     void write_text(std::string_view key, std::string_view value);
     bool bind_key(std::string_view key);
     void finish_write(std::string_view key, bool bound);
+    bool step_upsert(const PreferenceWrite& write);
 
     std::filesystem::path path_;
     sqlite3* db_;
