@@ -1,0 +1,13 @@
+// Registration of the records folder's scripts.
+
+#include "records/register_records_scripts.h"
+
+#include "records/RecordKeeper.h"
+
+namespace hw {
+
+void register_records_scripts(ScriptRegistry& registry) {
+    registry.add<RecordKeeper>("RecordKeeper");
+}
+
+}  // namespace hw
