@@ -21,6 +21,8 @@
 #include "harness/text_map.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/progress_keys.h"
+#include "records/record_book.h"
+#include "records/time_trial.h"
 
 namespace hw {
 
@@ -73,6 +75,10 @@ constexpr CommandInfo kCommands[] = {
     {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
     {"say", "TEXT", "adds a narration line"},
     {"store", "", "tells the progress summary"},
+    {"records", "", "tells the best time, finishes and coins paid of every mission stage and parking level"},
+    {"trial", "COURSE",
+     "plays a finished mission stage (m1s1 .. m10s3) or an open parking level (p1 .. p10) as a time trial "
+     "that pays and unlocks nothing"},
     {"save", "FILE", "writes the transcript so far to FILE"},
     {"quit", "", "ends the session"},
 };
@@ -273,7 +279,8 @@ std::string Console::check(const std::vector<std::string>& words) const {
         if (count == 1 && !find_command(words[1])) return "help: unknown command \"" + words[1] + "\"";
         return "";
     }
-    if (name == "look" || name == "status" || name == "missions" || name == "store" || name == "quit")
+    if (name == "look" || name == "status" || name == "missions" || name == "store" || name == "records" ||
+        name == "quit")
         return count == 0 ? "" : expected(*info, words);
     if (name == "map") {
         if (count > 1) return expected(*info, words);
@@ -283,6 +290,12 @@ std::string Console::check(const std::vector<std::string>& words) const {
         return "";
     }
     if (name == "click" || name == "save") return count == 1 ? "" : expected(*info, words);
+    if (name == "trial") {
+        if (count != 1) return expected(*info, words);
+        if (!records::parse_course(words[1]))
+            return "trial: COURSE must be m1s1 .. m10s3 or p1 .. p10, got \"" + words[1] + "\"";
+        return "";
+    }
     if (name == "say") return count >= 1 ? "" : expected(*info, words);
     if (name == "wait") {
         if (count != 1) return expected(*info, words);
@@ -363,6 +376,17 @@ CommandResult Console::run(const std::vector<std::string>& words) {
     if (name == "store") {
         for (const std::string& line : progress_summary(world_.prefs()))
             transcript_.line(line);
+        return {};
+    }
+    if (name == "records") {
+        for (const std::string& line : records::records_table(world_.prefs()))
+            transcript_.line(line);
+        return {};
+    }
+    if (name == "trial") {
+        std::string error;
+        if (!records::start_trial(world_, *records::parse_course(words[1]), error))
+            return {false, false, "trial: " + error};
         return {};
     }
     if (name == "save") {

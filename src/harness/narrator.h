@@ -22,7 +22,8 @@ namespace hw {
 /// a coin picked up (`   coin picked up: PATH`), a hit (`   hit: health 100 -> 85`,
 /// `   hit: lives 3 -> 2`), the wanted state ("mojremcar": `   wanted: the police are after you`,
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and
-/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`). Deterministic:
+/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), and the
+/// records' lines (`   split Checkpoint 1  12.34 s  -0.84 s ahead`, `   finish ... New record`). Deterministic:
 /// the same run gives the same lines. Added to the world by the play session; the transcript must outlive it.
 class Narrator final : public WorldService {
 public:

@@ -134,6 +134,10 @@ void RecordKeeper::begin_trial() {
         trial_.reset();
         return;
     }
+    for (Course& other : courses_) {
+        GameObject* root = other.root.get();
+        if (&other != course && root && root->active_self()) root->set_active(false);
+    }
     for (GameObject* above = course->root.get(); above; above = above->parent())
         if (!above->active_self()) above->set_active(true);
     course->start_was_on = is_on(course->start);
@@ -160,19 +164,25 @@ void RecordKeeper::fixed_update() {
         trial_ready_ = true;
         if (trial_) begin_trial();
     }
+    look();
     if (running_ >= 0) {
-        ++steps_;
+        drive_ghost();
         if (GameObject* car = player_car(world())) recorder_.add({car->position(), car->rotation()});
+        ++steps_;
     }
-    for (Course& course : courses_)
-        watch(course);
-    drive_ghost();
     coins_before_ = progress::coins(world().prefs());
 }
 
 void RecordKeeper::update() {
+    look();
+    if (running_ < 0) drive_ghost();
     if (split_left_ > 0.0f && (split_left_ -= world().unscaled_delta_time()) <= 0.0f)
         if (GameObject* label = split.get()) label->set_active(false);
+}
+
+void RecordKeeper::look() {
+    for (Course& course : courses_)
+        watch(course);
 }
 
 void RecordKeeper::watch(Course& course) {
@@ -186,7 +196,6 @@ void RecordKeeper::watch(Course& course) {
         best_ = records::read_record(world().prefs(), course.id);
         GameObject* car = player_car(world());
         recorder_.begin(car ? car->name() : std::string(), progress::selected_car(world().prefs()));
-        if (car) recorder_.add({car->position(), car->rotation()});
         replay_.reset();
         const std::string blob = world().prefs().get_string(records::record_key(course.id, "ghost"));
         if (!blob.empty() && world().prefs().get_int(records::kGhostsOffKey) != 1) {
@@ -235,6 +244,7 @@ void RecordKeeper::finish(Course& course) {
     run.trial = trial_ && *trial_ == course.id;
     const std::int32_t now = progress::coins(world().prefs());
     run.coins_paid = run.trial ? 0 : std::max<std::int32_t>(now - coins_before_, 0);
+    if (GameObject* car = player_car(world())) recorder_.add({car->position(), car->rotation()});
     run.ghost = encode_ghost(recorder_.track());
     const records::FinishOutcome outcome = records::record_finish(world().prefs(), course.id, run);
     running_ = -1;

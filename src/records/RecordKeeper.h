@@ -15,15 +15,16 @@
 
 namespace hw {
 
-/// Placed once in a driving scene. Counts the fixed steps from the moment a course's start trigger
-/// is taken; at each checkpoint taken it shows on `split` the stage time and the difference to the
-/// best run's split (sign, "ahead"/"behind" and green or red); when the finish trigger removes
-/// itself the run is written as a record (records::record_finish) and `finishBest` on the finish
-/// panel tells the best time and "New record" when it is one. A time-out or a death (the finish
-/// switched off, never taken) writes nothing. When "record.trial" names one of the scene's courses
-/// the scene plays it as a time trial: its stage is shown, its finish pays nothing and unlocks
-/// nothing, its coin pick-ups are taken away. The best run's ghost drives `ghost` (a car
-/// template's copy without collider) unless ghosts are switched off.
+/// Placed once in a driving scene. Looks at the course triggers before every fixed step and after
+/// the frame's last one, and counts the fixed steps from the step a course's start trigger is taken
+/// to the step its finish trigger is (so a run's time does not depend on how frames fall); at each checkpoint
+/// taken it shows on `split` the stage time and the difference to the best run's split (sign,
+/// "ahead"/"behind" and green or red); when the finish trigger removes itself the run is written as a record
+/// (records::record_finish) and `finishBest` on the finish panel tells the best time and "New record" when it
+/// is one. A time-out or a death (the finish switched off, never taken) writes nothing. When "record.trial"
+/// names one of the scene's courses the scene plays it as a time trial: its stage is shown and the scene's
+/// other courses hidden, its finish pays nothing and unlocks nothing, its coin pick-ups are taken away. The
+/// best run's ghost drives `ghost` (a car template's copy without collider) unless ghosts are switched off.
 class RecordKeeper final : public Script {
 public:
     ObjectRef split;            ///< Text in the notices slot: the split at the checkpoint just taken
@@ -64,6 +65,7 @@ private:
     };
 
     void find_courses();
+    void look();
     void begin_trial();
     void watch(Course& course);
     void take_checkpoint(Course& course, std::size_t index);
