@@ -178,6 +178,16 @@ void add_soak_options(CLI::App& soak_command, hw::SoakOptions& options, std::str
         "--no-shrink", [&options](std::int64_t) { options.shrink = false; }, "do not shrink failing scripts");
     soak_command.add_flag(
         "--quiet", [&options](std::int64_t) { options.progress = false; }, "no progress lines");
+    soak_command
+        .add_option_function<std::string>(
+            "--plant",
+            [&options](const std::string& name) {
+                const std::optional<hw::SoakFault> fault = hw::parse_soak_fault(name);
+                if (!fault) throw CLI::ValidationError("--plant", "expected double-payment or repeat-reward");
+                options.plant = *fault;
+            },
+            "plant a money fault in every store to see the soak catch it: double-payment or repeat-reward")
+        ->type_name("FAULT");
     soak_command.add_option("--replay", options.replay_file, "replay a failing script the soak wrote")
         ->check(CLI::ExistingFile);
     soak_command.add_option("--settings", options.settings_path, "settings file")->check(CLI::ExistingFile);

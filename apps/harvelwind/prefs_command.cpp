@@ -103,7 +103,9 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
 
     Log log;
     log.add_sink(std::make_shared<StreamLineSink>(err));
-    std::unique_ptr<PreferenceStore> store = open_preference_store(path, log, DamagedStore::kLeaveAlone);
+    bool read = false;
+    std::unique_ptr<PreferenceStore> store =
+        open_preference_store(path, log, DamagedStore::kLeaveAlone, &read);
     const bool usable = dynamic_cast<SqlitePreferenceStore*>(store.get()) != nullptr;
     const std::vector<PreferenceEntry> entries =
         list_preferences(*store).value_or(std::vector<PreferenceEntry>{});
@@ -114,7 +116,7 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
         case PrefsOptions::Action::kList:
             for (const PreferenceEntry& entry : entries)
                 out << format_preference_entry(entry) << '\n';
-            return usable ? 0 : 1;
+            return read ? 0 : 1;
         case PrefsOptions::Action::kGet:
             if (held == entries.end()) {
                 err << "harvelwind prefs: no key " << quote_text(options.key) << " in "
@@ -122,11 +124,11 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
                 return 1;
             }
             out << format_preference_value(held->value) << '\n';
-            return usable ? 0 : 1;
+            return read ? 0 : 1;
         case PrefsOptions::Action::kSet:
             if (!usable) {
                 err << "harvelwind prefs: nothing was written to " << quote_text(path.string()) << '\n';
-                return 1;
+                return read ? kPrefsNotSaved : 1;
             }
             if (held != entries.end() && held->value.index() != value->index())
                 err << "warning: " << format_preference_key(options.key) << " held " << type_name(held->value)
@@ -137,6 +139,11 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
                 store->set_int(options.key, *number);
             else
                 store->set_string(options.key, std::get<std::string>(*value));
+            if (!store->unsaved_keys().empty()) {
+                err << "harvelwind prefs: " << format_preference_key(options.key) << " was not saved to "
+                    << quote_text(path.string()) << '\n';
+                return kPrefsNotSaved;
+            }
             out << format_preference_entry({options.key, *value}) << '\n';
             return 0;
         case PrefsOptions::Action::kNone:

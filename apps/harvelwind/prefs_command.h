@@ -8,6 +8,9 @@
 
 namespace hw {
 
+/// Exit status of `prefs set` when the value did not reach the file (as `play`'s "not saved").
+inline constexpr int kPrefsNotSaved = 3;
+
 /// What `harvelwind prefs` was asked to do; filled by the parser of add_prefs_command.
 struct PrefsOptions {
     enum class Action { kNone, kList, kGet, kSet };
@@ -25,8 +28,10 @@ CLI::App* add_prefs_command(CLI::App& app, PrefsOptions& options);
 
 /// Runs a parsed `prefs` command: listing lines `key = value` (texts quoted) and results go to
 /// `out`, problems to `err`. Opens the store like `play` does (a file it cannot use is never
-/// overwritten); list and get never create a missing file. Returns the exit status: 0 done,
-/// 1 when the key is absent, the file is missing or cannot be used, or the value is refused.
+/// overwritten); list and get never create a missing file. Returns the exit status: 0 done (list
+/// and get also when the file could only be read read-only), 1 when the key is absent, the file is
+/// missing or cannot be read, or the value is refused, kPrefsNotSaved when set could not write the
+/// value to the file (read-only, full disk).
 int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostream& err);
 
 /// Parses `args` (what follows `harvelwind prefs`) and runs it; bad arguments print the usage

@@ -11,6 +11,7 @@
 #include "engine/audio/install_audio.h"
 #include "engine/input/install_input.h"
 #include "engine/physics/install_physics.h"
+#include "engine/prefs/unsaved_progress_retry.h"
 #include "engine/render/install_render.h"
 #include "engine/ui/install_ui.h"
 #include "engine/vehicle/install_vehicles.h"
@@ -30,6 +31,7 @@ void install_services(World& world, const Settings& settings, ServiceOptions opt
     install_android(world, settings.garage.installed_store_apps);
     install_developer_panel(world, settings.developer_panel);
     install_control_layout_switch(world);
+    install_unsaved_progress_retry(world);
 }
 
 }  // namespace hw

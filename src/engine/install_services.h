@@ -13,7 +13,8 @@ struct ServiceOptions {
 };
 
 /// Installs input, interface, render, physics, animation, audio, the ad network, the application
-/// and the Android bridge into `world` from `settings`. Called once, right after the world is made.
+/// the Android bridge and the retry of unsaved progress into `world` from `settings`. Called once, right
+/// after the world is made.
 void install_services(World& world, const Settings& settings, ServiceOptions options = {});
 
 }  // namespace hw

@@ -8,6 +8,7 @@
 #include "character/MobileSimpleRpgPlayerController.h"
 #include "character/SimpleRpgAnimator.h"
 #include "character/SimpleRpgPlayerController.h"
+#include "engine/prefs/unsaved_progress_retry.h"
 #include "harness/course_objects.h"
 #include "harness/heads_up.h"
 #include "harness/interface_view.h"
@@ -76,10 +77,21 @@ void Narrator::catch_up(World& world) {
     tell_player(world);
     tell_wanted(world);
     tell_on_foot(world);
+    tell_saving(world);
     if (world.quit_requested() && !quit_told_) {
         quit_told_ = true;
         transcript_.line("   the game asks to quit");
     }
+}
+
+void Narrator::tell_saving(World& world) {
+    const UnsavedProgressRetry* retry = world.service<UnsavedProgressRetry>();
+    const bool saving = retry ? retry->progress_saved() : world.prefs().unsaved_keys().empty();
+    if (saving == saving_) return;
+    saving_ = saving;
+    transcript_.line(saving ? "   notice: your progress is being saved again"
+                            : "   notice: your progress is not being saved right now; play on, the game "
+                              "keeps trying");
 }
 
 void Narrator::on_scene_loaded(World& world) {

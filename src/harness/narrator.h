@@ -22,9 +22,13 @@ namespace hw {
 /// a coin picked up (`   coin picked up: PATH`), a hit (`   hit: health 100 -> 85`,
 /// `   hit: lives 3 -> 2`), the wanted state ("mojremcar": `   wanted: the police are after you`,
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and
-/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), and the
-/// records' lines (`   split Checkpoint 1  12.34 s  -0.84 s ahead`, `   finish ... New record`). Deterministic:
-/// the same run gives the same lines. Added to the world by the play session; the transcript must outlive it.
+/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), the
+/// records' lines (`   split Checkpoint 1  12.34 s  -0.84 s ahead`, `   finish ... New record`), and once
+/// when the store stops saving progress (a full disk: `   notice: your progress is not being saved
+/// right now; ...`) and once when it saves again (`   notice: your progress is being saved again`),
+/// as the world's UnsavedProgressRetry tells the player (without one: as the store has keys unsaved).
+/// Deterministic: the same run gives the same lines. Added to the world by the play session; the transcript
+/// must outlive it.
 class Narrator final : public WorldService {
 public:
     /// A narrator for `world` writing into `transcript`; starts from the world's current coins
@@ -47,6 +51,7 @@ private:
     void tell_player(World& world);
     void tell_wanted(World& world);
     void tell_on_foot(World& world);
+    void tell_saving(World& world);
 
     Transcript& transcript_;
     std::vector<std::string> pending_;  ///< trigger and coin lines of this frame, told at its end
@@ -61,6 +66,7 @@ private:
     std::int32_t wanted_ = 0;
     bool panels_dirty_ = true;
     bool quit_told_ = false;
+    bool saving_ = true;  ///< progress was being saved at the last look (the retry service's word)
 };
 
 }  // namespace hw

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -17,6 +18,7 @@
 #include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
+#include "engine/prefs/preference_listing.h"
 #include "engine/scene/file_scene_source.h"
 #include "engine/settings/settings.h"
 #include "game/game_scripts.h"
@@ -49,6 +51,10 @@ struct FreshCleanup {
 };
 FreshCleanup g_fresh_cleanup;
 
+/// The signals that end the process unless handled: each removes the --fresh store first.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingSignalCount = static_cast<int>(std::size(kEndingSignals));
+
 extern "C" void remove_fresh_store_and_die(int signal_number) {
     if (g_fresh_cleanup.armed) {
         for (int i = 0; i + 1 < FreshCleanup::kFiles; ++i)
@@ -60,8 +66,8 @@ extern "C" void remove_fresh_store_and_die(int signal_number) {
 }
 
 /// The temporary folder of a --fresh store, in $TMPDIR (else /tmp); removed when the session ends
-/// (after the world and its store are gone, since it is made before them), or when SIGINT or
-/// SIGTERM ends the process.
+/// (after the world and its store are gone, since it is made before them), or when a signal that
+/// ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) comes.
 class FreshStoreFolder {
 public:
     FreshStoreFolder() {
@@ -76,8 +82,8 @@ public:
         for (int i = 0; i < FreshCleanup::kFiles; ++i)
             std::strncpy(g_fresh_cleanup.paths[i], files[i].c_str(), FreshCleanup::kLength - 1);
         g_fresh_cleanup.armed = 1;
-        previous_interrupt_ = std::signal(SIGINT, remove_fresh_store_and_die);
-        previous_terminate_ = std::signal(SIGTERM, remove_fresh_store_and_die);
+        for (int i = 0; i < kEndingSignalCount; ++i)
+            previous_[i] = std::signal(kEndingSignals[i], remove_fresh_store_and_die);
         handlers_set_ = true;
     }
     FreshStoreFolder(const FreshStoreFolder&) = delete;
@@ -87,16 +93,15 @@ public:
         if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
         if (!handlers_set_) return;
         g_fresh_cleanup.armed = 0;
-        std::signal(SIGINT, previous_interrupt_);
-        std::signal(SIGTERM, previous_terminate_);
+        for (int i = 0; i < kEndingSignalCount; ++i)
+            std::signal(kEndingSignals[i], previous_[i]);
     }
     const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;
     bool handlers_set_ = false;
-    void (*previous_interrupt_)(int) = SIG_DFL;
-    void (*previous_terminate_)(int) = SIG_DFL;
+    void (*previous_[kEndingSignalCount])(int) = {};
 };
 
 std::unique_ptr<PreferenceStore> open_store(const PlayOptions& options, const FreshStoreFolder* fresh,
@@ -294,9 +299,15 @@ int run_play(const PlayOptions& options) {
             world.load_scene(options.scene);
         world.step(0.0f);
         if (world.scene_index() < 0) {
-            transcript.alert(
-                "play: the start scene \"" + (options.scene.empty() ? std::string("#0") : options.scene) +
-                "\" could not be loaded (one of the build list: " + build_list_text(world) + ")");
+            if (!options.scene.empty())
+                transcript.alert("play: the start scene \"" + options.scene +
+                                 "\" could not be loaded (one of the build list: " + build_list_text(world) +
+                                 ")");
+            else if (world.build_list().empty())
+                transcript.alert("play: the build list has no scene to start in");
+            else
+                transcript.alert("play: the first scene of the build list, \"" + world.build_list().front() +
+                                 "\", could not be loaded (the build list: " + build_list_text(world) + ")");
             return kCouldNotStart;
         }
 
@@ -329,6 +340,13 @@ int run_play(const PlayOptions& options) {
         if (unusable_store) {
             transcript.line(
                 "play: the progress store could not be used; this run played on memory and saved nothing");
+            if (status == kPlayedThrough) status = kStoreUnusable;
+        } else if (!world.prefs().retry_unsaved()) {
+            std::string keys;
+            for (const std::string& key : world.prefs().unsaved_keys())
+                keys += (keys.empty() ? "" : ", ") + format_preference_key(key);
+            transcript.line("play: some progress was not saved (the store refused its writes): " + keys +
+                            " hold this run's values only in memory");
             if (status == kPlayedThrough) status = kStoreUnusable;
         }
         transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +

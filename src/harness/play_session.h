@@ -46,9 +46,10 @@ inline constexpr int kStoreUnusable = 3;
 /// `--scene` and neither a playthrough nor a timeline, the console opens in that scene (the window,
 /// when there is one, is played by hand instead). Returns the exit status: kPlayedThrough,
 /// kCommandFailed (a playthrough or console command failed), kCouldNotStart (bad settings, options,
-/// timeline or start scene) or kStoreUnusable (the progress store could not be used: the game played
-/// on memory and saved nothing). Failures are printed under --quiet too. SIGINT and SIGTERM during
-/// --fresh remove the temporary store before the process ends by the signal.
+/// timeline or start scene) or kStoreUnusable (some progress was not saved: the store could not be
+/// used at all and the game played on memory, or it refused writes that were still unsaved at the
+/// end, whose keys the summary names). Failures are printed under --quiet too. SIGINT, SIGTERM,
+/// SIGHUP and SIGQUIT during --fresh remove the temporary store before the process ends by the signal.
 int run_play(const PlayOptions& options);
 
 }  // namespace hw

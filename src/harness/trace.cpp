@@ -1,6 +1,7 @@
 #include "harness/trace.h"
 #include "platform/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <utility>
@@ -49,8 +50,12 @@ TraceService& add_trace_service(World& world, TraceLineSink sink) {
 }
 
 void trace_store_writes(World& world, TraceLineSink sink) {
-    auto observer = [sink = std::move(sink)](std::string_view key, const PreferenceValue& value) {
-        if (sink) sink("trace: store " + format_preference_key(key) + " = " + format_preference_value(value));
+    auto observer = [sink = std::move(sink), &world](std::string_view key, const PreferenceValue& value) {
+        if (!sink) return;
+        const std::vector<std::string> unsaved = world.prefs().unsaved_keys();
+        const bool saved = std::find(unsaved.begin(), unsaved.end(), key) == unsaved.end();
+        sink("trace: store " + format_preference_key(key) + " = " + format_preference_value(value) +
+             (saved ? "" : " (not saved)"));
     };
     auto placeholder = std::make_unique<MemoryPreferenceStore>();
     std::unique_ptr<PreferenceStore> inner = world.replace_prefs(std::move(placeholder));

@@ -44,7 +44,8 @@ std::string trace_number(float value);
 TraceService& add_trace_service(World& world, TraceLineSink sink);
 
 /// Wraps the world's current preference store so that every write is a line
-/// `trace: store AllScore = 1500` / `trace: store Level1 = "On"`, printed after the store took it.
+/// `trace: store AllScore = 1500` / `trace: store Level1 = "On"`, printed after the store took it;
+/// a write the store could not save ends in ` (not saved)`.
 /// Call once the world holds the store the game plays with (a later set_prefs drops the wrapper).
 void trace_store_writes(World& world, TraceLineSink sink);
 

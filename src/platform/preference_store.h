@@ -46,6 +46,12 @@ public:
         }
         return true;
     }
+
+    /// Keys whose latest write the store could not make durable (a full disk), sorted; their values
+    /// are still read back for this session. Empty for stores that keep nothing on disk by design.
+    virtual std::vector<std::string> unsaved_keys() const { return {}; }
+    /// Tries again to save every unsaved key; true when none is left unsaved.
+    virtual bool retry_unsaved() { return true; }
 };
 
 }  // namespace hw

@@ -9,16 +9,22 @@
 #include "engine/ui/ui_service.h"
 #include "garage/CarSelectNew.h"
 #include "levels/GameController.h"
+#include "levels/coin.h"
+#include "levels/finishing.h"
+#include "levels/finishingparking.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "progress/progress_keys.h"
 
 namespace hw {
 
 namespace {
 
 constexpr float kGameTimeScales[] = {0.0f, 0.02f, 0.05f, 0.1f, 1.0f};
+/// The log line the rewarded placement writes as a video pays out, just before it pays.
+constexpr std::string_view kRewardPayoutLine = " onReward";
 /// Coin changes that need no scene: a pick-up, a reward, buying every parking level.
 struct FixedCoinChange {
     std::int32_t change;
@@ -124,7 +130,10 @@ void SoakWatch::note_click(const std::string& path) {
 }
 
 void SoakWatch::write(LogLevel level, std::string_view text) {
-    if (level == LogLevel::kInfo) return;
+    if (level == LogLevel::kInfo) {
+        if (text.starts_with(kRewardPayoutLine)) ledger_.note_video_payout();
+        return;
+    }
     for (const AllowedLogLine& allowed : soak_allowed_log_lines()) {
         if (!allowed.scene.empty() && allowed.scene != world_.scene_name()) continue;
         if (text.substr(0, allowed.starts.size()) != allowed.starts) continue;
@@ -179,7 +188,38 @@ void SoakWatch::on_best_time_written(std::string_view key, std::int32_t before, 
                             std::to_string(after) + " ms: a record never gets worse");
 }
 
+void SoakWatch::on_object_removed(GameObject& object) {
+    if (object.get_component<coin>()) ledger_.note_coin_taken();
+    for (const finishing* finish : object.get_components<finishing>()) {
+        const GameController* score = finish->ManagerScre.get();
+        ledger_.note_finish(score ? score->AllScore : 0, finish->NexLevelName);
+    }
+    for (const finishingparking* finish : object.get_components<finishingparking>()) {
+        const GameController* score = finish->ManagerScre.get();
+        ledger_.note_finish(score ? score->AllScore : 0, finish->NexLevelName);
+    }
+}
+
+void SoakWatch::settle_books() {
+    const auto price_of = [this](int index) -> std::optional<std::int32_t> {
+        std::optional<std::int32_t> price;
+        for (GameObject* root : world_.scene_roots()) {
+            if (!root || price) continue;
+            walk_all(*root, [&](GameObject& object) {
+                for (const CarSelectNew* shop : object.get_components<CarSelectNew>())
+                    if (!price && index >= 0 && static_cast<std::size_t>(index) < shop->Values.size())
+                        price = shop->Values[static_cast<std::size_t>(index)];
+            });
+        }
+        return price;
+    };
+    const std::string broken =
+        ledger_.settle(world_.prefs().get_int(progress::kCoinsKey), world_.frame_count(), price_of);
+    if (!broken.empty()) fail("ledger", broken);
+}
+
 void SoakWatch::on_frame_end(World& world) {
+    settle_books();
     if (!is_game_time_scale(world.time_scale()))
         fail("time-scale", "the time scale is " + std::to_string(world.time_scale()));
     seconds_without_way_out_ += world.unscaled_delta_time();
@@ -202,6 +242,10 @@ void SoakWatch::look_at_scene() {
     const GameObject* player = world_.find_with_tag("Player");
     for (GameObject* root : world_.scene_roots()) {
         if (!root) continue;
+        walk_all(*root, [&](GameObject& object) {
+            for (const Collider* collider : object.get_components<Collider>())
+                if (collider->is_trigger()) coverage.triggers_all.insert(object.path());
+        });
         walk_active(*root, [&](GameObject& object) {
             for (const Collider* collider : object.get_components<Collider>()) {
                 if (!collider->is_trigger() || !collider->enabled()) continue;

@@ -11,15 +11,16 @@
 
 #include "platform/log.h"
 #include "platform/world.h"
+#include "soak/soak_ledger.h"
 
 namespace hw {
 
 /// The first broken rule of a soak world.
 struct SoakFailure {
-    std::string kind;    ///< "error-log", "coins", "records", "store", "time-scale", "dead-end", "exception",
-                         ///< "crash", "start"
-    std::string detail;  ///< one line saying what broke
-    std::string scene;   ///< the scene playing when it broke
+    std::string kind;  ///< "error-log", "coins", "ledger", "records", "store", "time-scale", "dead-end",
+                       ///< "exception", "crash", "start"
+    std::string detail;       ///< one line saying what broke
+    std::string scene;        ///< the scene playing when it broke
     std::uint64_t frame = 0;  ///< the world's frame count then
     /// What must match for a replay to count as the same failure: the kind and, for log lines,
     /// exceptions and crashes, the line, the exception or the signal (the numbers in other details
@@ -46,10 +47,13 @@ struct SceneCoverage {
     std::set<std::string> buttons_pressed;   ///< buttons the player clicked
     std::set<std::string> triggers_seen;     ///< active trigger colliders seen
     std::set<std::string> triggers_reached;  ///< triggers the player's object came inside
+    std::set<std::string> triggers_all;      ///< every trigger collider of the scene, active or not
 };
 
 /// The checks of one soak world, as a service (frame and time-scale hooks) with a log sink and a
-/// coin observer fed by the world's store. The first broken rule is kept, and the world is asked to
+/// coin observer fed by the world's store, keeping the store's books (SoakLedger: every write, the
+/// coins taken and finishes reached as their objects go, the rewarded videos' payouts from the
+/// log) and settling them at the end of every frame. The first broken rule is kept, and the world is asked to
 /// quit so the console stops at that very frame (as it would in a replay). Owned by the world.
 class SoakWatch final : public WorldService, public LogSink {
 public:
@@ -64,7 +68,15 @@ public:
     void on_frame_end(World& world) override;
     void on_time_scale_changed(World& world, float before, float after) override;
     void on_scene_loaded(World& world) override;
+    void on_object_removed(GameObject& object) override;
     void write(LogLevel level, std::string_view text) override;
+
+    /// Notes a write of the world's store in the books (called by the store's observer).
+    void on_store_write(std::string_view key, const PreferenceValue& before, const PreferenceValue& after) {
+        ledger_.note_write(key, before, after);
+    }
+    /// The books of the world's store.
+    const SoakLedger& ledger() const { return ledger_; }
 
     /// Checks one write of "AllScore" (called by the store's observer): the balance stays at least
     /// 0 and each change is one the game makes (a coin, a finish's running score, a reward, a car's
@@ -89,6 +101,7 @@ public:
 
 private:
     void look_at_scene();
+    void settle_books();
 
     World& world_;
     std::optional<SoakFailure> failure_;
@@ -97,6 +110,7 @@ private:
     std::uint64_t frames_since_look_ = 0;
     std::map<std::string, int> coin_changes_;
     double seconds_without_way_out_ = 0.0;
+    SoakLedger ledger_;
 };
 
 /// Adds a SoakWatch to `world` as a service and as a sink of its log; the world owns it. Clear the

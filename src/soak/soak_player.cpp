@@ -2,16 +2,21 @@
 
 #include "soak/soak_player.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/ui/ui_service.h"
+#include "garage/CarSelectNew.h"
 #include "harness/car_driver.h"
 #include "harness/command_line_parse.h"
 #include "harness/console_commands.h"
+#include "harness/heads_up.h"
+#include "levels/levelsparkingGarage.h"
 #include "platform/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "progress/progress_keys.h"
 
 namespace hw {
 
@@ -85,10 +90,52 @@ std::string pixels(Vector2 point) {
     return text;
 }
 
+/// The coins a click on `button` spends: the shown car's price (the shop's buy button) or every
+/// parking level's; 0 for a button that buys nothing.
+std::int32_t spends(const Button& button, World& world) {
+    std::int32_t most = 0;
+    for (const ButtonCall& call : button.calls()) {
+        if (call.script != "CarSelectNew" || call.operation != "SelectCar" || !call.target) continue;
+        for (const CarSelectNew* shop : call.target->get_components<CarSelectNew>())
+            if (shop->ID >= 0 && static_cast<std::size_t>(shop->ID) < shop->Values.size())
+                most = std::max<std::int32_t>(most, shop->Values[static_cast<std::size_t>(shop->ID)]);
+    }
+    for (GameObject* root : world.scene_roots())
+        if (root)
+            for (const levelsparkingGarage* levels : root->get_components_in_children<levelsparkingGarage>())
+                if (levels->BbyCoin.get() == &button) most = std::max(most, progress::kAllParkingPrice);
+    return most;
+}
+
+/// True when a click on `button` earns coins: a rewarded video or a one-time reward.
+bool earns(const Button& button) {
+    for (const ButtonCall& call : button.calls())
+        if ((call.script == "MyRewardedScen" && call.operation == "Show") ||
+            (call.script == "itemsingarage" &&
+             (call.operation == "starbazartrue" || call.operation == "instagramtrue")))
+            return true;
+    return false;
+}
+
 std::string make_click(SoakPlayer& player, World& world) {
     std::vector<std::string> paths = clickable_paths(world);
     if (!player.random().chance(SoakPlayer::kQuitButtonChance))
         std::erase_if(paths, [&](const std::string& path) { return player.quits_the_game(path); });
+    if (player.saving()) {
+        // A player saving up spends only on what it saves for, and goes for the coins half the time.
+        const UiService* ui = world.service<UiService>();
+        const std::int32_t coins = progress::coins(world.prefs());
+        std::vector<std::string> earning;
+        std::erase_if(paths, [&](const std::string& path) {
+            const Button* button = ui ? ui->find_button(path) : nullptr;
+            if (!button) return false;
+            if (earns(*button)) earning.push_back(path);
+            const std::int32_t price = spends(*button, world);
+            return price > 0 && (price < SoakPlayer::kBigPurchase || coins < price);
+        });
+        if (!earning.empty() && player.random().chance(0.5))
+            return "click " + quote_word(earning[player.random().below(earning.size())]);
+    }
     if (paths.empty()) return "";
     return "click " + quote_word(paths[player.random().below(paths.size())]);
 }
@@ -149,6 +196,28 @@ std::string make_drive_to_trigger(SoakPlayer& player, World& world) {
     if (targets.empty()) return "";
     return "drive " + quote_word(targets[player.random().below(targets.size())]) + " --for " +
            SoakPlayer::seconds(player.random().between(5.0, 30.0));
+}
+
+/// Drives to the mission trigger that comes next (the nearest active one, as the heads-up line
+/// points to it): a player who follows the course as the game lays it out.
+std::string make_follow_next_trigger(SoakPlayer& player, World& world) {
+    if (player_car_path(world).empty()) return "";
+    if (world.time_scale() != 1.0f) {
+        // A mission area slows the game down: its time button brings it back to speed first.
+        const UiService* ui = world.service<UiService>();
+        for (const std::string& path : clickable_paths(world)) {
+            const Button* button = ui ? ui->find_button(path) : nullptr;
+            if (!button) continue;
+            for (const ButtonCall& call : button->calls())
+                if (call.script == "timone" && call.operation == "timeone")
+                    return "click " + quote_word(path);
+        }
+        return "";
+    }
+    const std::optional<HeadsUp> heads_up = read_heads_up(world);
+    if (!heads_up || heads_up->next.empty() || world.find(heads_up->next) == nullptr) return "";
+    return "drive " + quote_word(heads_up->next) + " --for " +
+           SoakPlayer::seconds(player.random().between(10.0, 60.0));
 }
 
 std::string make_look(SoakPlayer&, World&) {
@@ -254,6 +323,7 @@ const std::vector<SoakAction> kActions = {
     {"wait", 10, "", make_wait},
     {"autopilot on the course", 6, "drive-course --legs 1 --for 1", make_drive_course},
     {"autopilot to a trigger", 3, "drive Somewhere --for 1", make_drive_to_trigger},
+    {"follow the next trigger", 6, "drive Somewhere --for 1", make_follow_next_trigger},
     {"look", 1, "", make_look},
     {"tap", 8, "tap 10 10", make_tap},
     {"drag", 5, "drag 10 10 20 20 0.5", make_drag},
@@ -289,6 +359,7 @@ bool SoakPlayer::quits_the_game(const std::string& path) const {
 SoakPlayer::SoakPlayer(std::uint64_t seed, const std::function<bool(std::string_view)>& accepts,
                        const std::set<std::string>* quit_buttons)
     : random_(seed), quit_buttons_(quit_buttons) {
+    saving_ = random_.chance(kSavingChance);
     for (const SoakAction& action : kActions) {
         if (!action.sample.empty() && !accepts(action.sample)) continue;
         actions_.push_back(&action);

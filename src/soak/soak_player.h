@@ -43,6 +43,13 @@ public:
     /// Chance that a click may pick a button known to quit the game: the main menu's exit ends a
     /// life at once, so it is pressed now and then instead of one time in a few dozen clicks.
     static constexpr double kQuitButtonChance = 0.1;
+    /// Chance that a life's player saves up: it clicks no button that spends coins but those of a
+    /// big purchase (kBigPurchase or more: the dearest cars, every parking level) once it has the
+    /// price, and half its clicks go to buttons that earn coins (rewarded videos, one-time rewards).
+    static constexpr double kSavingChance = 0.4;
+    static constexpr std::int32_t kBigPurchase = 10000;
+    /// True when this life's player saves up for the big purchases.
+    bool saving() const { return saving_; }
     /// True when a click on the button at `path` quit the game in an earlier life of this world.
     bool quits_the_game(const std::string& path) const;
 
@@ -64,6 +71,7 @@ private:
     int total_weight_ = 0;
     const std::set<std::string>* quit_buttons_ = nullptr;
     std::set<std::string> pressed_;
+    bool saving_ = false;
 };
 
 /// Path of the object the game treats as the player's car (active, tagged "Player", with a body)

@@ -50,7 +50,8 @@ Json to_json(const SceneCoverage& coverage) {
     return Json{{"buttons_seen", coverage.buttons_seen},
                 {"buttons_pressed", coverage.buttons_pressed},
                 {"triggers_seen", coverage.triggers_seen},
-                {"triggers_reached", coverage.triggers_reached}};
+                {"triggers_reached", coverage.triggers_reached},
+                {"triggers_all", coverage.triggers_all}};
 }
 
 Json to_json(const SoakWorldResult& result) {
@@ -66,7 +67,10 @@ Json to_json(const SoakWorldResult& result) {
               {"clicks", stats.clicks},
               {"lives", stats.lives},
               {"kills", stats.kills},
+              {"writes_before_kills", stats.writes_before_kills},
               {"coin_changes", stats.coin_changes},
+              {"ledger", stats.ledger},
+              {"coins_booked", stats.coins_booked},
               {"commands_failed", stats.commands_failed},
               {"scenes", stats.scenes},
               {"coverage", coverage},
@@ -98,7 +102,10 @@ SoakWorldResult from_json(const Json& json) {
     stats.clicks = json.at("clicks").get<std::uint64_t>();
     stats.lives = json.at("lives").get<int>();
     stats.kills = json.at("kills").get<int>();
+    stats.writes_before_kills = json.at("writes_before_kills").get<std::uint64_t>();
     stats.coin_changes = json.at("coin_changes").get<std::map<std::string, int>>();
+    stats.ledger = json.at("ledger").get<std::map<std::string, int>>();
+    stats.coins_booked = json.at("coins_booked").get<std::int64_t>();
     stats.commands_failed = json.at("commands_failed").get<int>();
     stats.scenes = json.at("scenes").get<std::set<std::string>>();
     for (const auto& [scene, seen] : json.at("coverage").items()) {
@@ -107,6 +114,7 @@ SoakWorldResult from_json(const Json& json) {
         coverage.buttons_pressed = seen.at("buttons_pressed").get<std::set<std::string>>();
         coverage.triggers_seen = seen.at("triggers_seen").get<std::set<std::string>>();
         coverage.triggers_reached = seen.at("triggers_reached").get<std::set<std::string>>();
+        coverage.triggers_all = seen.at("triggers_all").get<std::set<std::string>>();
     }
     stats.allowed_lines = json.at("allowed_lines").get<std::map<std::string, int>>();
     stats.life_ends = json.at("life_ends").get<std::map<std::string, int>>();
@@ -282,19 +290,20 @@ void print_summary(const SoakOptions& options, const SoakOutcome& outcome, int j
     out << "soak: seed " << options.seed << ", " << outcome.worlds << " worlds on " << jobs << " jobs, "
         << fixed(stats.seconds, 1) << " s played (" << fixed(stats.game_seconds, 1) << " s of game time), "
         << stats.frames << " frames, " << stats.commands << " commands, " << stats.clicks << " clicks, "
-        << stats.lives << " lives, " << stats.kills << " store kills, " << stats.commands_failed
-        << " lives ended by a failed command\n";
+        << stats.lives << " lives, " << stats.kills
+        << " store kills (each a writer killed inside its writes, " << stats.writes_before_kills
+        << " writes finished before them), " << stats.commands_failed << " lives ended by a failed command\n";
     out << "soak: scenes visited: "
         << join(std::vector<std::string>(stats.scenes.begin(), stats.scenes.end()), ", ") << "\n";
-    out << "soak: coverage by scene (buttons pressed of those seen, triggers the player came inside of those "
-           "seen):\n";
+    out << "soak: coverage by scene (buttons pressed of those seen; triggers the player came inside of all "
+           "the scene's triggers, and of those seen active):\n";
     for (const auto& [scene, coverage] : stats.coverage) {
         std::size_t pressed = 0;
         for (const std::string& path : coverage.buttons_seen)
             pressed += coverage.buttons_pressed.count(path);
         out << "   " << join_command_line({scene}) << ": buttons " << pressed << "/"
             << coverage.buttons_seen.size() << ", triggers " << coverage.triggers_reached.size() << "/"
-            << coverage.triggers_seen.size() << "\n";
+            << coverage.triggers_all.size() << " (" << coverage.triggers_seen.size() << " seen active)\n";
     }
     if (!stats.allowed_lines.empty()) {
         out << "soak: allowed log lines seen:\n";
@@ -306,6 +315,11 @@ void print_summary(const SoakOptions& options, const SoakOutcome& outcome, int j
     for (const auto& [kind, count] : stats.coin_changes)
         out << (kind == stats.coin_changes.begin()->first ? " " : ", ") << count << " x " << kind;
     out << "\n";
+    out << "soak: the books (every coin change with its cause):";
+    if (stats.ledger.empty()) out << " empty";
+    for (const auto& [cause, count] : stats.ledger)
+        out << (cause == stats.ledger.begin()->first ? " " : ", ") << count << " x " << cause;
+    out << "; " << stats.coins_booked << " coins in all\n";
     out << "soak: how lives ended:\n";
     for (const auto& [end, count] : stats.life_ends)
         out << "   " << count << " x " << end << "\n";
@@ -358,10 +372,18 @@ bool load_setup(const SoakOptions& options, SoakSetup& setup, std::ostream& err)
     }
     setup.settings = settings.settings;
     setup.content_dir = options.content_dir;
+    setup.plant = options.plant;
     return true;
 }
 
 }  // namespace
+
+std::optional<SoakFault> parse_soak_fault(const std::string& name) {
+    if (name == "none") return SoakFault::kNone;
+    if (name == "double-payment") return SoakFault::kDoublePayment;
+    if (name == "repeat-reward") return SoakFault::kRepeatReward;
+    return std::nullopt;
+}
 
 std::optional<double> parse_soak_duration(const std::string& text) {
     if (text.empty()) return std::nullopt;

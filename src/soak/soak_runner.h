@@ -26,6 +26,7 @@ struct SoakOptions {
     bool shrink = true;                          ///< shrink each failing script
     bool progress = true;                        ///< a line per finished world on `err`
     std::string replay_file;                     ///< replay this failing script instead of soaking
+    SoakFault plant = SoakFault::kNone;          ///< a fault planted in every store (to test the soak)
 };
 
 /// What a soak found, for the caller (and tests).
@@ -36,6 +37,9 @@ struct SoakOutcome {
     double wall_seconds = 0.0;
     std::vector<std::string> failure_files;  ///< the scripts written, one per failure
 };
+
+/// The planted fault named `name` ("none", "double-payment", "repeat-reward"), or nullopt.
+std::optional<SoakFault> parse_soak_fault(const std::string& name);
 
 /// Parses a duration: seconds ("90", "90s"), minutes ("20m") or hours ("1h"); nullopt when bad.
 std::optional<double> parse_soak_duration(const std::string& text);

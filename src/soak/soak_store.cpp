@@ -2,10 +2,20 @@
 
 #include "soak/soak_store.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs/preference_listing.h"
+#include "progress/progress_keys.h"
 
 namespace hw {
 
@@ -70,7 +80,15 @@ std::filesystem::path SoakStore::file() const {
 }
 
 std::int32_t SoakStore::get_int(std::string_view key) const {
-    return inner_ ? inner_->get_int(key) : 0;
+    if (!inner_) return 0;
+    if (fault_ == SoakFault::kRepeatReward &&
+        (key == progress::kRatingRewardKey || key == progress::kSocialRewardKey))
+        return 0;
+    return inner_->get_int(key);
+}
+
+void SoakStore::tell(std::string_view key, const PreferenceValue& before, const PreferenceValue& after) {
+    if (write_observer_) write_observer_(key, before, after);
 }
 
 void SoakStore::set_int(std::string_view key, std::int32_t value) {
@@ -78,6 +96,14 @@ void SoakStore::set_int(std::string_view key, std::int32_t value) {
     const std::int32_t before = inner_->get_int(key);
     inner_->set_int(key, value);
     if (observer_) observer_(key, before, value);
+    tell(key, PreferenceValue(before), PreferenceValue(value));
+    constexpr std::int32_t kPaidTwice = 5000;
+    if (fault_ == SoakFault::kDoublePayment && key == progress::kCoinsKey && value - before == kPaidTwice) {
+        const std::int32_t twice = value + kPaidTwice;
+        inner_->set_int(key, twice);
+        if (observer_) observer_(key, value, twice);
+        tell(key, PreferenceValue(value), PreferenceValue(twice));
+    }
 }
 
 std::string SoakStore::get_string(std::string_view key) const {
@@ -85,55 +111,106 @@ std::string SoakStore::get_string(std::string_view key) const {
 }
 
 void SoakStore::set_string(std::string_view key, std::string_view value) {
-    if (inner_) inner_->set_string(key, value);
+    if (!inner_) return;
+    const std::string before = inner_->get_string(key);
+    inner_->set_string(key, value);
+    tell(key, PreferenceValue(before), PreferenceValue(std::string(value)));
 }
 
 bool SoakStore::set_many(const std::vector<PreferenceWrite>& writes) {
     if (!inner_) return false;
-    std::vector<std::int32_t> before;
+    std::vector<PreferenceValue> before;
     for (const PreferenceWrite& write : writes)
-        before.push_back(inner_->get_int(write.key));
+        before.push_back(std::holds_alternative<std::int32_t>(write.value)
+                             ? PreferenceValue(inner_->get_int(write.key))
+                             : PreferenceValue(inner_->get_string(write.key)));
     const bool durable = inner_->set_many(writes);
-    if (observer_)
-        for (std::size_t i = 0; i < writes.size(); ++i)
-            if (const auto* number = std::get_if<std::int32_t>(&writes[i].value))
-                observer_(writes[i].key, before[i], *number);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const auto* number = std::get_if<std::int32_t>(&writes[i].value);
+        if (observer_ && number) observer_(writes[i].key, std::get<std::int32_t>(before[i]), *number);
+        tell(writes[i].key, before[i], writes[i].value);
+    }
     return durable;
 }
 
-bool SoakStore::kill_and_reopen() {
+namespace {
+
+/// Child body: opens the store at `file` as a second program would and writes `entries` into it
+/// again and again, one transaction each, reporting every finished write with one byte on
+/// `report`. Never returns.
+[[noreturn]] void rewrite_forever(const std::filesystem::path& file,
+                                  const std::vector<PreferenceEntry>& entries, int report) {
+    Log quiet;
+    auto opened = SqlitePreferenceStore::open(file, quiet);
+    if (!opened.store) ::_exit(2);
+    const char done = 1;
+    for (;;) {
+        for (const PreferenceEntry& entry : entries) {
+            if (const auto* number = std::get_if<std::int32_t>(&entry.value))
+                opened.store->set_int(entry.key, *number);
+            else
+                opened.store->set_string(entry.key, std::get<std::string>(entry.value));
+            if (!opened.store->unsaved_keys().empty()) ::_exit(3);
+            if (::write(report, &done, 1) != 1) ::_exit(4);
+        }
+        if (entries.empty()) ::usleep(100);
+    }
+}
+
+}  // namespace
+
+bool SoakStore::kill_and_reopen(double delay_ms) {
     if (!inner_) return false;
-    const std::filesystem::path from = inner_->path();
-    const std::filesystem::path to = generation_file(folder_, kills_ + 1);
-    remove_store_files(to);
-    std::error_code error;
-    std::filesystem::copy_file(from, to, error);
-    if (!error && std::filesystem::exists(from.string() + "-wal"))
-        std::filesystem::copy_file(from.string() + "-wal", to.string() + "-wal", error);
-    if (error) {
-        error_ = "kill: cannot copy the store files to " + to.string() + " (" + error.message() + ")";
-        remove_store_files(to);
+    const std::filesystem::path file = inner_->path();
+    const std::vector<PreferenceEntry> written = inner_->entries();
+    inner_.reset();
+    const auto reopen_as_before = [&](std::string why) {
+        error_ = std::move(why);
+        SqlitePreferenceStore::OpenResult again = SqlitePreferenceStore::open(file, log_);
+        inner_ = std::move(again.store);
         return false;
+    };
+
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0) return reopen_as_before("kill: cannot make a pipe for the writer");
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    if (writer < 0) {
+        ::close(pipe_ends[0]);
+        ::close(pipe_ends[1]);
+        return reopen_as_before("kill: cannot start the writer process");
     }
-    if (std::string problem = store_integrity_problem(to); !problem.empty()) {
-        error_ = "after a kill: " + problem;
-        remove_store_files(to);
-        return false;
+    if (writer == 0) {
+        ::close(pipe_ends[0]);
+        rewrite_forever(file, written, pipe_ends[1]);
     }
-    SqlitePreferenceStore::OpenResult reopened = SqlitePreferenceStore::open(to, log_);
+    ::close(pipe_ends[1]);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::max(delay_ms, 0.0)));
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    while (::waitpid(writer, &status, 0) < 0 && errno == EINTR) {
+    }
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+        writes_before_kills_ += static_cast<std::uint64_t>(got);
+    ::close(pipe_ends[0]);
+    if (!WIFSIGNALED(status))
+        return reopen_as_before("kill: the writer stopped on its own (exit status " +
+                                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+
+    if (std::string problem = store_integrity_problem(file); !problem.empty())
+        return reopen_as_before("after a kill: " + problem);
+    SqlitePreferenceStore::OpenResult reopened = SqlitePreferenceStore::open(file, log_);
     if (!reopened.store) {
         error_ = "after a kill the store does not open again: " + reopened.error;
-        remove_store_files(to);
-        return false;
-    }
-    if (std::string lost = first_difference(inner_->entries(), reopened.store->entries()); !lost.empty()) {
-        error_ = "after a kill: " + lost;
-        reopened.store.reset();
-        remove_store_files(to);
         return false;
     }
     inner_ = std::move(reopened.store);
-    remove_store_files(from);
+    if (std::string lost = first_difference(written, inner_->entries()); !lost.empty()) {
+        error_ = "after a kill: " + lost;
+        return false;
+    }
     ++kills_;
     return true;
 }

@@ -17,13 +17,24 @@ namespace hw {
 
 /// Told of every integer write with the value stored before it and the value written.
 using IntWriteObserver = std::function<void(std::string_view key, std::int32_t before, std::int32_t after)>;
+/// Told of every write with the value stored before it and the value written, each with its type.
+using WriteObserver =
+    std::function<void(std::string_view key, const PreferenceValue& before, const PreferenceValue& after)>;
 
-/// A preference store on an SQLite file in its own folder that can be "killed": the files are
-/// copied exactly as a process killed at this moment would leave them on disk (database and
-/// write-ahead log, the connection still open), the copy is opened as the game would open it on
-/// its next start, checked with SQLite's integrity check and compared key by key with what the
-/// game had written, and play goes on with the copy. The game sees no difference; a kill that
-/// loses or damages anything is reported. Main thread only; `log` must outlive the store.
+/// A fault planted in the store to prove that the soak's books catch it.
+enum class SoakFault {
+    kNone,
+    kDoublePayment,  ///< every 5000-coin payment is paid twice (two writes)
+    kRepeatReward,   ///< the one-time reward flags read as never paid, so a reward pays again
+};
+
+/// A preference store on an SQLite file in its own folder that can be "killed" in the middle of a
+/// write: the game's connection is closed, a child process opens the file and rewrites every key
+/// with the value the game wrote, one transaction after another, and is killed (SIGKILL) at a
+/// random moment inside that work; then the file is checked with SQLite's integrity check, opened
+/// again as the game would open it on its next start and compared key by key with what the game
+/// had written, and play goes on with it. The game sees no difference; a kill that loses or
+/// damages anything is reported. Main thread only; `log` must outlive the store.
 class SoakStore final : public PreferenceStore {
 public:
     /// Opens a fresh store file in `folder` (created if missing; an older store file there is
@@ -47,12 +58,18 @@ public:
 
     /// Calls `observer` after every integer write (the store already holds the new value).
     void observe_ints(IntWriteObserver observer) { observer_ = std::move(observer); }
-    /// Kills the store and reopens it as described above. Returns false (with `error()` saying
-    /// what was lost or damaged) when the reopened store does not hold exactly what was written
-    /// or the file fails its integrity check; play then goes on with the store as it was.
-    bool kill_and_reopen();
+    /// Calls `observer` after every write, integer or text (the store already holds the new value).
+    void observe_writes(WriteObserver observer) { write_observer_ = std::move(observer); }
+    /// Plants `fault` in the store from now on.
+    void plant(SoakFault fault) { fault_ = fault; }
+    /// Kills a writer of the store `delay_ms` milliseconds into its writing and reopens the store
+    /// as described above. Returns false (with `error()` saying what was lost or damaged) when the
+    /// reopened store does not hold exactly what was written or the file fails its integrity check.
+    bool kill_and_reopen(double delay_ms = 2.0);
     /// Kills survived so far.
     int kills() const { return kills_; }
+    /// Writes the killed writers had finished when they were killed, over all kills.
+    std::uint64_t writes_before_kills() const { return writes_before_kills_; }
     /// The file in use now.
     std::filesystem::path file() const;
 
@@ -60,9 +77,14 @@ private:
     std::filesystem::path folder_;
     Log& log_;
     std::unique_ptr<SqlitePreferenceStore> inner_;
+    void tell(std::string_view key, const PreferenceValue& before, const PreferenceValue& after);
+
     IntWriteObserver observer_;
+    WriteObserver write_observer_;
+    SoakFault fault_ = SoakFault::kNone;
     std::string error_;
     int kills_ = 0;
+    std::uint64_t writes_before_kills_ = 0;
 };
 
 }  // namespace hw

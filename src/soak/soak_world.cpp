@@ -27,6 +27,9 @@ constexpr float kOtherFrames[] = {1.0f / 30.0f, 0.05f, 0.1f, 0.25f, 0.5f};
 /// Real seconds of play between two store kills, at least and at most.
 constexpr double kKillGapMin = 15.0;
 constexpr double kKillGapMax = 60.0;
+/// Milliseconds the killed writer writes before its kill, at least and at most.
+constexpr double kKillDelayMinMs = 0.2;
+constexpr double kKillDelayMaxMs = 12.0;
 
 void add_scene_files(World& world, const std::string& content_dir) {
     FileSceneOptions scene_files;
@@ -43,6 +46,7 @@ void add_coverage(std::map<std::string, SceneCoverage>& into,
         target.buttons_pressed.insert(coverage.buttons_pressed.begin(), coverage.buttons_pressed.end());
         target.triggers_seen.insert(coverage.triggers_seen.begin(), coverage.triggers_seen.end());
         target.triggers_reached.insert(coverage.triggers_reached.begin(), coverage.triggers_reached.end());
+        target.triggers_all.insert(coverage.triggers_all.begin(), coverage.triggers_all.end());
     }
 }
 
@@ -56,8 +60,12 @@ void SoakStats::add(const SoakStats& other) {
     clicks += other.clicks;
     lives += other.lives;
     kills += other.kills;
+    writes_before_kills += other.writes_before_kills;
     for (const auto& [kind, count] : other.coin_changes)
         coin_changes[kind] += count;
+    for (const auto& [cause, count] : other.ledger)
+        ledger[cause] += count;
+    coins_booked += other.coins_booked;
     commands_failed += other.commands_failed;
     scenes.insert(other.scenes.begin(), other.scenes.end());
     add_coverage(coverage, other.coverage);
@@ -83,6 +91,11 @@ SoakGame::SoakGame(const SoakSetup& setup, const SoakLife& life, const std::file
         if (key.starts_with(records::kRecordPrefix) && key.ends_with(".best"))
             watch->on_best_time_written(key, before, after);
     });
+    store_->observe_writes(
+        [watch = watch_](std::string_view key, const PreferenceValue& before, const PreferenceValue& after) {
+            watch->on_store_write(key, before, after);
+        });
+    store_->plant(setup.plant);
     const bool store_ok = store_->ok();
     const std::string store_error = store_->error();
     world_->set_prefs(std::move(store));
@@ -133,7 +146,7 @@ SoakLifeResult play_soak_life(const SoakSetup& setup, const SoakLife& start, con
     life.end = "time is up";
     while (game.started() && console.played_seconds() < plan.seconds) {
         if (console.played_seconds() >= next_kill) {
-            if (!game.store().kill_and_reopen()) {
+            if (!game.store().kill_and_reopen(kill_random.between(kKillDelayMinMs, kKillDelayMaxMs))) {
                 watch.fail("store", game.store().error());
                 break;
             }
@@ -179,7 +192,10 @@ SoakLifeResult play_soak_life(const SoakSetup& setup, const SoakLife& start, con
     stats.game_seconds = world.time();
     stats.frames = world.frame_count();
     stats.kills = game.store().kills();
+    stats.writes_before_kills = game.store().writes_before_kills();
     stats.coin_changes = watch.coin_changes();
+    stats.ledger = watch.ledger().counts();
+    stats.coins_booked = watch.ledger().sum();
     stats.lives = 1;
     stats.coverage = watch.coverage();
     for (const auto& [scene, coverage] : watch.coverage())

@@ -25,6 +25,7 @@ namespace hw {
 struct SoakSetup {
     Settings settings;
     std::string content_dir;
+    SoakFault plant = SoakFault::kNone;  ///< a fault planted in every store, to prove the checks
 };
 
 /// One game of a soak world, from its start scene on a fresh store until it ended.
@@ -48,7 +49,10 @@ struct SoakStats {
     std::uint64_t clicks = 0;
     int lives = 0;
     int kills = 0;                            ///< store kills survived
+    std::uint64_t writes_before_kills = 0;    ///< writes the killed writers had finished
     std::map<std::string, int> coin_changes;  ///< coin balance changes checked, by kind
+    std::map<std::string, int> ledger;        ///< entries of the stores' books, by cause
+    std::int64_t coins_booked = 0;            ///< coins earned in all the books, purchases taken off
     int commands_failed = 0;  ///< lives that ended on a command that failed (an autopilot timeout)
     std::set<std::string> scenes;
     std::map<std::string, SceneCoverage> coverage;

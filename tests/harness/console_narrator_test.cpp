@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/memory_preference_store.h"
 #include "harness/interface_view.h"
 #include "harness/narrator.h"
 #include "harness/transcript.h"
@@ -93,6 +95,49 @@ struct NarratedWorld {
 };
 
 using Lines = std::vector<std::string>;
+
+/// A memory store whose writes can be made to stay unsaved, as on a full disk.
+class RefusingStore final : public PreferenceStore {
+public:
+    std::int32_t get_int(std::string_view key) const override { return memory_.get_int(key); }
+    void set_int(std::string_view key, std::int32_t value) override {
+        memory_.set_int(key, value);
+        if (refusing) unsaved_.insert(std::string(key));
+    }
+    std::string get_string(std::string_view key) const override { return memory_.get_string(key); }
+    void set_string(std::string_view key, std::string_view value) override {
+        memory_.set_string(key, value);
+        if (refusing) unsaved_.insert(std::string(key));
+    }
+    std::vector<std::string> unsaved_keys() const override { return {unsaved_.begin(), unsaved_.end()}; }
+    bool retry_unsaved() override {
+        if (!refusing) unsaved_.clear();
+        return unsaved_.empty();
+    }
+    bool refusing = false;
+
+private:
+    MemoryPreferenceStore memory_;
+    std::set<std::string> unsaved_;
+};
+
+TEST(ConsoleNarrator, TellsOnceThatProgressIsNotSavedAndOnceThatItIsAgain) {
+    NarratedWorld t;
+    auto store = std::make_unique<RefusingStore>();
+    RefusingStore& refusing = *store;
+    t.world.set_prefs(std::move(store));
+    const Lines not_saved = {
+        "   notice: your progress is not being saved right now; play on, the game keeps trying"};
+    refusing.refusing = true;
+    EXPECT_EQ(t.after([&] { t.world.prefs().set_int("CarID", 1); }), not_saved);
+    EXPECT_EQ(t.after([&] { t.world.prefs().set_string("Level1", "On"); }), Lines{});
+    refusing.refusing = false;
+    EXPECT_EQ(t.after([&] { t.world.prefs().retry_unsaved(); }),
+              Lines{"   notice: your progress is being saved again"});
+    EXPECT_EQ(t.after([&] { t.world.prefs().set_int("CarID", 2); }), Lines{});
+    refusing.refusing = true;
+    EXPECT_EQ(t.after([&] { t.world.prefs().set_int("CarID", 3); }), not_saved);
+}
 
 TEST(ConsoleNarrator, StartsSilentAndTellsOnlyWhatChanges) {
     NarratedWorld t;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,25 @@ TEST(AppCommandLine, ADamagedStoreIsKeptAsideAndTheGamePlaysOnANewOneThatSaves) 
     EXPECT_EQ(again.status, 0) << "a sound store is in its place: " << again.out;
 }
 
+// A build list whose first scene is not there is named by its name, not by its index.
+TEST(AppCommandLine, AFirstSceneThatCannotBeLoadedIsNamed) {
+    Folder folder;
+    const fs::path settings = folder.path / "settings.toml";
+    std::ifstream bundled(HARVELWIND_SOURCE_DIR "/content/settings.toml");
+    std::string text(std::istreambuf_iterator<char>(bundled), {});
+    const std::size_t build = text.find("build = [\"start\"");
+    ASSERT_NE(build, std::string::npos);
+    text.insert(build + 9, "\"nowhere\", ");
+    std::ofstream(settings) << text;
+    const AppRun run = run_app({"play", "--fresh", "--settings", settings.string()});
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("play: the first scene of the build list, \"nowhere\", could not be loaded (the "
+                           "build list: \"nowhere\", \"start\""),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("#0"), std::string::npos) << run.out;
+}
+
 TEST(AppCommandLine, SceneAloneOpensTheConsoleThere) {
     const AppRun run = run_app({"play", "--fresh", "--scene", "garage"}, "say hello\nquit\n");
     EXPECT_EQ(run.status, 0) << run.out;
@@ -137,8 +157,8 @@ TEST(AppCommandLine, TheAdNetworksOwnLinesStayOffTheScreenUnlessAskedFor) {
     EXPECT_NE(traced.out.find("\ntrace: ads: started"), std::string::npos) << traced.out;
 }
 
-TEST(AppCommandLine, InterruptOrTerminateDuringFreshRemovesTheTemporaryStore) {
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+TEST(AppCommandLine, EverySignalThatEndsTheGameDuringFreshRemovesTheTemporaryStore) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal_number);
         Folder folder;
         const AppRun run =
@@ -150,6 +170,39 @@ TEST(AppCommandLine, InterruptOrTerminateDuringFreshRemovesTheTemporaryStore) {
     const AppRun run = run_app({"play", "--fresh", "--console"}, "quit\n", folder.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(folder.empty());
+}
+
+// A disk that fills up during the bundled route: the game plays on, tells the player once that
+// progress is not being saved, logs each key once, and ends with exit 3 naming the keys not saved,
+// while the file keeps what was saved before.
+TEST(AppCommandLine, ADiskThatFillsUpDuringPlayEndsWithExitThreeNamingTheUnsavedKeys) {
+    Folder folder;
+    const fs::path store = folder.path / "progress.db";
+    ASSERT_EQ(run_app({"prefs", "set", "--prefs", store.string(), "CarID", "0"}).status, 0);
+    // Room for the store's shared-memory index (32 KiB) and a few journal frames, then full.
+    const AppRun run = run_app({"play", "--prefs", store.string(), "--trace"}, "", {}, 0, "", 40000);
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_NE(run.out.find("play: some progress was not saved (the store refused its writes): AllScore, "),
+              std::string::npos)
+        << run.out;
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = run.out.find(text); at != std::string::npos; at = run.out.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("could not save \"AllScore\""), 1u) << run.out;
+    EXPECT_LT(count("could not save"), count(" (not saved)\n")) << "a key refused again is not logged again";
+    const std::size_t told = count("   notice: your progress is not being saved right now");
+    EXPECT_GE(told, 1u);
+    EXPECT_LE(told, count("   notice: your progress is being saved again") + 1) << "told once per time";
+    EXPECT_NE(run.out.find("   coins: 81500"), std::string::npos) << "the session still played through";
+    const AppRun listed = run_app({"prefs", "get", "--prefs", store.string(), "AllScore"});
+    EXPECT_NE(listed.out, "81500\n") << "the full disk took the balance after all";
+    const std::size_t first_unsaved = run.out.find(" (not saved)\n");
+    ASSERT_NE(first_unsaved, std::string::npos) << "the trace marks no write as not saved";
+    const std::size_t first_write = run.out.find("trace: store ");
+    EXPECT_LT(run.out.find('\n', first_write), first_unsaved) << "the first write was saved, unmarked";
 }
 
 /// The app at a terminal: a pseudo-terminal is its standard input, output and error.

@@ -1,6 +1,10 @@
 // `harvelwind prefs list|get|set`, run through its functions against scratch store files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -153,6 +157,39 @@ TEST_F(PrefsCommand, UnusableFileIsNeverOverwritten) {
         EXPECT_NE(r.err.find("[error] preference store"), std::string::npos) << r.err;
         EXPECT_EQ(test::read_bytes(path), junk) << args[0];
     }
+}
+
+// On a disk that takes no more bytes, `set` says the value was not saved and exits 3, while `get`
+// and `list` read the store and exit 0 (here and on a read-only file).
+TEST_F(PrefsCommand, SetOnAFullDiskExitsThreeWhileGetAndListStillRead) {
+    test::CapturedLog log;
+    auto held = SqlitePreferenceStore::open(path, log.log);
+    ASSERT_TRUE(held.store) << held.error;
+    held.store->set_int("AllScore", 10);
+    const std::uintmax_t journal = std::filesystem::file_size(path.string() + "-wal");
+    const std::string failure = test::run_in_child([&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{journal, journal};
+        if (::setrlimit(RLIMIT_FSIZE, &full) != 0) return "cannot limit file sizes";
+        const Outcome set = invoke({"set", "AllScore", "5"});
+        if (set.status != 3) return "set exited " + std::to_string(set.status) + ": " + set.err;
+        if (set.err.find("AllScore was not saved") == std::string::npos) return "set said: " + set.err;
+        if (set.out.find("AllScore = 5") != std::string::npos) return "set printed the value as stored";
+        const Outcome get = invoke({"get", "AllScore"});
+        if (get.status != 0 || get.out != "10\n") return "get on a full disk: " + get.out + get.err;
+        const Outcome list = invoke({"list"});
+        if (list.status != 0 || list.out != "AllScore = 10\n") return "list on a full disk: " + list.out;
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    held.store.reset();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    if (::access(path.c_str(), W_OK) == 0) return;  // root writes read-only files: nothing more to see
+    const Outcome get = invoke({"get", "AllScore"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "10\n");
+    EXPECT_EQ(invoke({"list"}).status, 0);
+    EXPECT_EQ(invoke({"set", "AllScore", "5"}).status, 3);
 }
 
 TEST_F(PrefsCommand, BadArgumentsPrintUsage) {

@@ -18,6 +18,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/ui/button.h"
 #include "soak/soak_invariants.h"
+#include "soak/soak_ledger.h"
 #include "soak/soak_shrink.h"
 #include "soak/soak_store.h"
 #include "support/app_process.h"
@@ -137,6 +138,109 @@ TEST(SoakWatch, ARecordNeverGetsWorse) {
     }
 }
 
+/// One thing that happens to the books in a frame.
+struct BookEvent {
+    enum Kind { kWrite, kVideo, kCoin, kFinish } kind;
+    std::string key;
+    PreferenceValue before;
+    PreferenceValue after;
+};
+BookEvent coins(std::int32_t before, std::int32_t after) {
+    return {BookEvent::kWrite, "AllScore", before, after};
+}
+BookEvent flag(const char* key, std::int32_t before, std::int32_t after) {
+    return {BookEvent::kWrite, key, before, after};
+}
+BookEvent text(const char* key, const char* before, const char* after) {
+    return {BookEvent::kWrite, key, std::string(before), std::string(after)};
+}
+BookEvent finish(std::int32_t score, const char* unlocks) {
+    return {BookEvent::kFinish, unlocks, score, 0};
+}
+const BookEvent kVideo{BookEvent::kVideo, "", 0, 0};
+const BookEvent kCoinTaken{BookEvent::kCoin, "", 0, 0};
+
+// The books of a store, frame by frame: every coin change needs exactly one cause of its amount,
+// one-time rewards and purchases happen once, unlocks need their finish, and the balance is the
+// sum. Car 1 costs 2500 in this shop, car 2 costs nothing.
+TEST(SoakLedger, EveryCoinChangeNeedsItsCauseAndEveryRuleHolds) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<BookEvent>> frames;
+        const char* broken;  ///< part of the broken rule, "" when the books are in order
+    };
+    const std::vector<Case> cases = {
+        {"a coin taken", {{coins(0, 100), kCoinTaken}}, ""},
+        {"a video then a car", {{kVideo, coins(0, 5000)}, {flag("Car1", 0, 3), coins(5000, 2500)}}, ""},
+        {"the rating reward", {{coins(0, 5000), flag("starbazar", 0, 1)}}, ""},
+        {"a finish pays and unlocks", {{coins(0, 700), text("Level2", "", "On"), finish(700, "Level2")}}, ""},
+        {"a finish that pays nothing", {{coins(0, 0), text("Level2", "", "On"), finish(0, "Level2")}}, ""},
+        {"a free car", {{flag("Car2", 0, 3)}}, ""},
+        {"every parking level",
+         {{finish(100000, ""), coins(0, 100000)}, {coins(100000, 0), text("lockAll", "", "1")}},
+         ""},
+        {"a payment twice", {{kVideo, coins(0, 5000), coins(5000, 10000)}}, "a payment nothing earned"},
+        {"a coin with none taken", {{coins(0, 100)}}, "a payment nothing earned"},
+        {"the rating reward again",
+         {{coins(0, 5000), flag("starbazar", 0, 1)}, {coins(5000, 10000), flag("starbazar", 1, 1)}},
+         "\"starbazar\" was paid again"},
+        {"the rating reward paid twice over a reset flag",
+         {{coins(0, 5000), flag("starbazar", 0, 1)},
+          {flag("starbazar", 1, 0)},
+          {coins(5000, 10000), flag("starbazar", 0, 1)}},
+         "\"starbazar\" was paid a second time"},
+        {"a car without its price", {{flag("Car1", 0, 3)}}, "car 1 became owned without its price"},
+        {"a car bought twice",
+         {{kVideo, coins(0, 5000)},
+          {flag("Car1", 0, 3), coins(5000, 2500)},
+          {flag("Car1", 3, 3), coins(2500, 0)}},
+         "pays for nothing bought"},
+        {"a car bought on credit", {{flag("Car1", 0, 3), coins(1000, -1500)}}, "without the coins for it"},
+        {"parking levels for free", {{text("lockAll", "", "1")}}, "without the 100000 coins"},
+        {"an unlock without its finish", {{text("Level3", "", "On")}}, "\"Level3\" became \"On\""},
+        {"a balance off the books", {{kCoinTaken, coins(200, 300)}}, "is not the sum of the ledger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoakLedger ledger;
+        const auto price_of = [](int index) -> std::optional<std::int32_t> {
+            if (index == 1) return 2500;
+            if (index == 2) return 0;
+            return std::nullopt;
+        };
+        std::string broken;
+        std::int32_t balance = 0;
+        std::uint64_t frame = 0;
+        for (const std::vector<BookEvent>& events : c.frames) {
+            for (const BookEvent& event : events) {
+                switch (event.kind) {
+                    case BookEvent::kWrite:
+                        ledger.note_write(event.key, event.before, event.after);
+                        if (event.key == "AllScore") balance = std::get<std::int32_t>(event.after);
+                        break;
+                    case BookEvent::kVideo:
+                        ledger.note_video_payout();
+                        break;
+                    case BookEvent::kCoin:
+                        ledger.note_coin_taken();
+                        break;
+                    case BookEvent::kFinish:
+                        ledger.note_finish(std::get<std::int32_t>(event.before), event.key);
+                        break;
+                }
+            }
+            broken = ledger.settle(balance, ++frame, price_of);
+            if (!broken.empty()) break;
+        }
+        if (std::string(c.broken).empty()) {
+            EXPECT_EQ(broken, "");
+            EXPECT_EQ(ledger.sum(), balance);
+        } else {
+            EXPECT_NE(broken.find(c.broken), std::string::npos) << broken;
+        }
+    }
+}
+
 TEST(SoakWatch, ASceneWithoutAWayOutIsADeadEnd) {
     struct Case {
         const char* scene;
@@ -179,6 +283,15 @@ TEST(SoakStore, EveryWriteSurvivesAKillAndTheGameReadsOn) {
     store.set_int("AllScore", 1600);
     ASSERT_TRUE(store.kill_and_reopen()) << store.error();
     EXPECT_EQ(store.kills(), 2);
+    // A writer killed 5 ms into rewriting the store had finished some writes: the kill came inside
+    // its writing, not before it.
+    for (int i = 0; i < 20; ++i)
+        store.set_string("key" + std::to_string(i), std::string(300, 'x'));
+    std::uint64_t finished = store.writes_before_kills();
+    for (int kill = 0; kill < 10; ++kill)
+        ASSERT_TRUE(store.kill_and_reopen(5.0)) << store.error();
+    EXPECT_GT(store.writes_before_kills(), finished);
+    EXPECT_EQ(store.get_string("key19"), std::string(300, 'x'));
     EXPECT_EQ(store.get_int("AllScore"), 1600);
     EXPECT_EQ(store.get_string("Level1"), "On");
     EXPECT_EQ(coins, (std::vector<std::string>{"AllScore 0->1500", "AllScore 1500->1600"}));

@@ -61,8 +61,37 @@ TEST(SoakRun, AShortSoakOfTheBundledGameBreaksNoRule) {
     EXPECT_GE(outcome.stats.seconds, 8 * 120.0);
     EXPECT_GT(outcome.stats.clicks, 0u);
     EXPECT_GT(outcome.stats.kills, 0);
+    EXPECT_GT(outcome.stats.writes_before_kills, 0u) << "the killed writers never got to write";
+    EXPECT_GT(outcome.stats.ledger.size(), 2u) << out.str();
     EXPECT_TRUE(outcome.stats.scenes.count("DemoGlobalMap")) << out.str();
     EXPECT_NE(out.str().find("soak: failures: 0"), std::string::npos) << out.str();
+}
+
+// The books catch a reward paid twice (a legal amount, twice) and a one-time reward paid again,
+// each planted in the store, within the short soak CI runs.
+TEST(SoakRun, APlantedDoublePaymentOrRepeatedRewardFailsTheShortSoak) {
+    for (const auto& [fault, rule] : {std::pair{SoakFault::kDoublePayment, "a payment nothing earned"},
+                                      std::pair{SoakFault::kRepeatReward, "was paid again"}}) {
+        SCOPED_TRACE(rule);
+        TempFolder folder;
+        SoakOptions options;
+        options.content_dir = testing::bundled_content().string();
+        options.worlds = 8;
+        options.seconds = 120.0;
+        options.jobs = 2;
+        options.plant = fault;
+        options.shrink = false;
+        options.failures_dir = (folder.root / "failures").string();
+        options.progress = false;
+        std::ostringstream out;
+        std::ostringstream err;
+        int status = -1;
+        const SoakOutcome outcome = run_soak(options, out, err, status);
+        EXPECT_EQ(status, 1) << out.str() << err.str();
+        EXPECT_GT(outcome.failures, 0);
+        EXPECT_NE(out.str().find("ledger: the balance went from"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(rule), std::string::npos) << out.str();
+    }
 }
 
 TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
@@ -92,11 +121,11 @@ TEST(SoakRun, AFaultIsFoundShrunkAndReplayedByThePlayCommand) {
     std::string error;
     ASSERT_TRUE(read_soak_script(shrunk.string(), life, error)) << error;
     // Two steps are left: on to the second screen (a click on Onward or a tap that lands on it),
-    // then the trap.
+    // then the trap (clicked, or tapped in its middle).
     ASSERT_EQ(life.lines.size(), 2u) << ::testing::PrintToString(life.lines);
     EXPECT_TRUE(life.lines[0] == "click Canvas/Onward" || life.lines[0].rfind("tap ", 0) == 0)
         << life.lines[0];
-    EXPECT_EQ(life.lines[1], "click Canvas/Trap");
+    EXPECT_TRUE(life.lines[1] == "click Canvas/Trap" || life.lines[1] == "tap 300 200") << life.lines[1];
 
     // The printed command line reproduces it: play shows the same error after the same clicks.
     const AppRun played =

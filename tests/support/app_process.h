@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +26,12 @@ struct AppRun {
 
 /// Starts the app with `args`, standard input from `input` written then closed (or kept open
 /// when `keep_open`), `temporary` as TMPDIR. With `signal_when` set, sends it once the output holds
-/// `when_seen`. Gives up after 60 s.
+/// `when_seen`. With `file_size_limit` set, no file of the app may grow past that many bytes (a
+/// disk that fills up: such writes fail instead of raising SIGXFSZ). Never writes a core file.
+/// Gives up after 60 s.
 inline AppRun run_app(const std::vector<std::string>& args, const std::string& input = "",
-                      const fs::path& temporary = {}, int signal_when = 0,
-                      const std::string& when_seen = "") {
+                      const fs::path& temporary = {}, int signal_when = 0, const std::string& when_seen = "",
+                      rlim_t file_size_limit = 0) {
     AppRun run;
     int out_pipe[2];
     int in_pipe[2];
@@ -41,6 +44,13 @@ inline AppRun run_app(const std::vector<std::string>& args, const std::string& i
         close(in_pipe[1]);
         close(out_pipe[0]);
         if (!temporary.empty()) setenv("TMPDIR", temporary.c_str(), 1);
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        if (file_size_limit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit full{file_size_limit, file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &full);
+        }
         std::vector<char*> argv;
         std::string app = HARVELWIND_APP;
         argv.push_back(app.data());

@@ -45,7 +45,8 @@ std::filesystem::path absolute_from_env(const char* name) {
 }  // namespace
 
 std::unique_ptr<PreferenceStore> open_preference_store(const std::filesystem::path& path, Log& log,
-                                                       DamagedStore damaged) {
+                                                       DamagedStore damaged, bool* read) {
+    if (read) *read = false;
     if (path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
@@ -55,6 +56,7 @@ std::unique_ptr<PreferenceStore> open_preference_store(const std::filesystem::pa
         }
     }
     auto opened = SqlitePreferenceStore::open(path, log);
+    if (read) *read = opened.read;
     if (opened.store) return std::move(opened.store);
     if (damaged == DamagedStore::kKeepAsideAndStartNew && opened.damaged && opened.readable.empty() &&
         can_replace(path)) {
@@ -74,6 +76,7 @@ std::unique_ptr<PreferenceStore> open_preference_store(const std::filesystem::pa
         log.error("preference store \"" + path.string() + "\" was damaged (" + opened.error +
                   "): it is kept as \"" + kept->string() +
                   "\" and a new store was started; the game starts afresh and saves again");
+        if (read) *read = true;
         return std::move(started.store);
     }
     report_unusable(log, path, opened.error);

@@ -18,7 +18,9 @@ namespace hw {
 /// (another program's database, read-only, folder cannot be created), or a damaged one that cannot
 /// be moved, is never overwritten, truncated or deleted: one error line naming the path and the
 /// reason goes to `log`, and a memory store is returned, holding what could be read from a readable
-/// file, so the game plays on without saving. `log` must outlive the returned store.
+/// file, so the game plays on without saving. `log` must outlive the returned store. `read`, when
+/// given, is set to whether what the file holds could be read (a usable store, or one read
+/// read-only).
 /// What open_preference_store does with a damaged file.
 enum class DamagedStore {
     kKeepAsideAndStartNew,  ///< the game's way: keep it aside, start a new store
@@ -26,7 +28,8 @@ enum class DamagedStore {
 };
 
 std::unique_ptr<PreferenceStore> open_preference_store(
-    const std::filesystem::path& path, Log& log, DamagedStore damaged = DamagedStore::kKeepAsideAndStartNew);
+    const std::filesystem::path& path, Log& log, DamagedStore damaged = DamagedStore::kKeepAsideAndStartNew,
+    bool* read = nullptr);
 
 /// Where the player's progress lives: $XDG_DATA_HOME/harvelwind/progress.db when that variable holds an
 /// absolute path, else $HOME/.local/share/harvelwind/progress.db, else harvelwind/progress.db under the

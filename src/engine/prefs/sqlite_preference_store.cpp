@@ -274,6 +274,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
             warn_skipped(log, path, readable);
             result.error = why_not_writable + "; what it holds was read read-only and is never written";
             result.readable = std::move(readable.entries);
+            result.read = true;
         } else {
             result.error = why_unread;
         }
@@ -308,6 +309,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
     const auto give_up = [&](std::string reason) {
         result.error = std::move(reason);
         result.readable = std::move(contents.entries);
+        result.read = true;
         return std::move(result);
     };
     if (sqlite3_db_readonly(db.get(), "main") == 1) {
@@ -326,6 +328,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const std::filesys
 
     result.store.reset(new SqlitePreferenceStore(path, db.release(), upsert.release(),
                                                  MemoryPreferenceStore(contents.entries), log));
+    result.read = true;
     return result;
 }
 
@@ -348,12 +351,24 @@ std::string SqlitePreferenceStore::get_string(std::string_view key) const {
 
 void SqlitePreferenceStore::set_int(std::string_view key, std::int32_t value) {
     cache_.set_int(key, value);
-    write_int(key, value);
+    save(key, PreferenceValue(value));
 }
 
 void SqlitePreferenceStore::set_string(std::string_view key, std::string_view value) {
     cache_.set_string(key, value);
-    write_text(key, value);
+    save(key, PreferenceValue(std::string(value)));
+}
+
+std::vector<std::string> SqlitePreferenceStore::unsaved_keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(unsaved_.size());
+    for (const auto& entry : unsaved_)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+bool SqlitePreferenceStore::retry_unsaved() {
+    return unsaved_.empty() || save_unsaved();
 }
 
 bool SqlitePreferenceStore::bind_key(std::string_view key) {
@@ -362,66 +377,72 @@ bool SqlitePreferenceStore::bind_key(std::string_view key) {
     return sqlite3_bind_text(upsert_, 1, text, static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
 }
 
-void SqlitePreferenceStore::write_int(std::string_view key, std::int32_t value) {
-    const bool bound = bind_key(key) && sqlite3_bind_int(upsert_, 2, value) == SQLITE_OK;
-    finish_write(key, bound);
-}
-
-void SqlitePreferenceStore::write_text(std::string_view key, std::string_view value) {
-    const char* text = value.data() != nullptr ? value.data() : "";
-    const bool bound =
-        bind_key(key) && value.size() <= INT_MAX &&
-        sqlite3_bind_text(upsert_, 2, text, static_cast<int>(value.size()), SQLITE_STATIC) == SQLITE_OK;
-    finish_write(key, bound);
-}
-
-void SqlitePreferenceStore::finish_write(std::string_view key, bool bound) {
-    const int rc = bound ? sqlite3_step(upsert_) : SQLITE_TOOBIG;
-    if (rc == SQLITE_DONE) {
-        sqlite3_reset(upsert_);
-        return;
-    }
-    const std::string reason = bound ? sqlite3_errmsg(db_) : "the key or value is too long";
-    sqlite3_reset(upsert_);
-    log_.error("preference store \"" + path_.string() + "\": could not save \"" + std::string(key) + "\" (" +
-               reason + "); the value is kept for this session only");
-}
-
-bool SqlitePreferenceStore::step_upsert(const PreferenceWrite& write) {
-    bool bound = bind_key(write.key);
-    if (const auto* number = std::get_if<std::int32_t>(&write.value)) {
+bool SqlitePreferenceStore::write(std::string_view key, const PreferenceValue& value, std::string& reason) {
+    bool bound = bind_key(key);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
         bound = bound && sqlite3_bind_int(upsert_, 2, *number) == SQLITE_OK;
     } else {
-        const std::string& text = std::get<std::string>(write.value);
+        const std::string& text = std::get<std::string>(value);
         bound = bound && text.size() <= INT_MAX &&
                 sqlite3_bind_text(upsert_, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC) ==
                     SQLITE_OK;
     }
-    const bool done = bound && sqlite3_step(upsert_) == SQLITE_DONE;
+    const int rc = bound ? sqlite3_step(upsert_) : SQLITE_TOOBIG;
+    if (rc != SQLITE_DONE) reason = bound ? sqlite3_errmsg(db_) : "the key or value is too long";
     sqlite3_reset(upsert_);
-    return done;
+    sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::save(std::string_view key, const PreferenceValue& value) {
+    std::string reason;
+    const auto held = unsaved_.find(key);
+    if (write(key, value, reason)) {
+        if (held != unsaved_.end()) unsaved_.erase(held);
+        if (!unsaved_.empty()) save_unsaved();
+        if (unsaved_.empty()) reported_.clear();
+        return;
+    }
+    if (held != unsaved_.end()) {
+        held->second = value;
+        return;
+    }
+    unsaved_.emplace(std::string(key), value);
+    if (!reported_.emplace(key).second) return;
+    log_.error("preference store \"" + path_.string() + "\": could not save \"" + std::string(key) + "\" (" +
+               reason + "); the value is kept for this session only");
 }
 
 bool SqlitePreferenceStore::set_many(const std::vector<PreferenceWrite>& writes) {
-    for (const PreferenceWrite& write : writes)
-        cache_.set(write.key, write.value);
     if (writes.empty()) return true;
-    std::string error;
-    bool done = exec(db_, "BEGIN IMMEDIATE", error);
-    for (std::size_t i = 0; done && i < writes.size(); ++i) {
-        done = step_upsert(writes[i]);
-        if (!done) error = sqlite3_errmsg(db_);
+    for (const PreferenceWrite& write : writes) {
+        cache_.set(write.key, write.value);
+        unsaved_.insert_or_assign(write.key, write.value);
     }
-    if (done) done = exec(db_, "COMMIT", error);
-    if (done) return true;
-    if (sqlite3_get_autocommit(db_) == 0) {
-        std::string ignored;
-        exec(db_, "ROLLBACK", ignored);
-    }
-    log_.error("preference store \"" + path_.string() + "\": could not save \"" + writes.front().key +
-               "\" and " + std::to_string(writes.size() - 1) + " more keys together (" + error +
-               "); the values are kept for this session only");
+    if (save_unsaved()) return true;
+    if (reported_.emplace(writes.front().key).second)
+        log_.error("preference store \"" + path_.string() + "\": could not save \"" + writes.front().key +
+                   "\" and " + std::to_string(writes.size() - 1) + " more keys together (" +
+                   sqlite3_errmsg(db_) + "); the values are kept for this session only");
     return false;
+}
+
+bool SqlitePreferenceStore::save_unsaved() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    std::string reason;
+    for (const auto& [key, value] : unsaved_) {
+        if (!write(key, value, reason)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    unsaved_.clear();
+    reported_.clear();
+    return true;
 }
 
 std::string store_integrity_problem(const std::filesystem::path& file) {

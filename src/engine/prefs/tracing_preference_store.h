@@ -31,6 +31,8 @@ public:
     void set_string(std::string_view key, std::string_view value) override;
     /// Hands the writes to the wrapped store as one change, then reports each in order.
     bool set_many(const std::vector<PreferenceWrite>& writes) override;
+    std::vector<std::string> unsaved_keys() const override { return inner_->unsaved_keys(); }
+    bool retry_unsaved() override { return inner_->retry_unsaved(); }
 
     /// The wrapped store.
     PreferenceStore& inner() { return *inner_; }

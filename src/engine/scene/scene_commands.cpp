@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 
@@ -89,9 +90,14 @@ bool is_content_folder(const fs::path& folder) {
            fs::is_regular_file(folder / "materials.json", code);
 }
 
-/// Checks the files of one group; returns how many files it checked.
+/// Checks the files of one group; returns how many files it checked. Their names as problems
+/// name them are added to `names`.
 std::size_t check_group(World& world, const ContentGroup& group, const LayerNames& layers,
-                        ProblemList& problems) {
+                        ProblemList& problems, std::set<std::string>& names) {
+    for (const CheckedFile& file : group.files)
+        names.insert(file.relative);
+    for (const fs::path& stray : group.strays)
+        names.insert(stray.string());
     auto disk = std::make_shared<DiskContentFiles>(group.root);
     auto files = std::make_shared<OverlayContentFiles>(disk);
     FileSceneOptions options;
@@ -180,6 +186,7 @@ int check_command(World& world, const std::vector<std::string>& targets, const f
     if (!collect_targets(targets, bundled_content, groups, err)) return 2;
     ProblemList problems;
     std::size_t checked = 0;
+    std::set<std::string> checked_names;
     for (auto& [key, group] : groups) {
         auto& files = group.files;
         std::sort(files.begin(), files.end(),
@@ -188,7 +195,7 @@ int check_command(World& world, const std::vector<std::string>& targets, const f
             std::unique(files.begin(), files.end(),
                         [](const CheckedFile& a, const CheckedFile& b) { return a.relative == b.relative; }),
             files.end());
-        checked += check_group(world, group, layers, problems);
+        checked += check_group(world, group, layers, problems, checked_names);
     }
     if (problems.empty()) {
         out << "checked " << checked << (checked == 1 ? " file" : " files") << ": no problems\n";
@@ -201,8 +208,17 @@ int check_command(World& world, const std::vector<std::string>& targets, const f
             files_with_problems.push_back(problem.file);
     for (const std::string& line : problems.lines())
         out << line << "\n";
-    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in "
-        << files_with_problems.size() << " of " << checked << (checked == 1 ? " file" : " files") << "\n";
+    const auto files = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); };
+    const auto among_checked = static_cast<std::size_t>(
+        std::count_if(files_with_problems.begin(), files_with_problems.end(),
+                      [&](const std::string& file) { return checked_names.count(file) > 0; }));
+    const std::size_t used = files_with_problems.size() - among_checked;
+    out << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in ";
+    if (used == 0)
+        out << files_with_problems.size() << " of " << files(checked) << "\n";
+    else
+        out << files(files_with_problems.size()) << " (" << among_checked << " of " << files(checked)
+            << " checked, " << files(used) << (checked == 1 ? " it uses" : " they use") << ")\n";
     return 1;
 }
 

@@ -107,7 +107,28 @@ bool is_package_name(std::string_view text) {
     return parts >= 2;
 }
 
+const std::vector<NeededSection>& needed_settings_sections() {
+    static const std::vector<NeededSection> kNeeded = {
+        {"scenes", "the build list of scenes"},
+        {"ads", "the ad network's application key and zone ids"},
+    };
+    return kNeeded;
+}
+
+namespace {
+
+/// Parses `text`; with `whole_file`, each needed section that is missing is an error too.
+SettingsResult parse(std::string_view text, const std::string& origin, bool whole_file);
+
+}  // namespace
+
 SettingsResult parse_settings(std::string_view text, const std::string& origin) {
+    return parse(text, origin, false);
+}
+
+namespace {
+
+SettingsResult parse(std::string_view text, const std::string& origin, bool whole_file) {
     SettingsResult result;
     toml::table table;
     try {
@@ -120,10 +141,18 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
     }
     auto& errors = result.errors;
     Settings& s = result.settings;
+    if (whole_file) {
+        for (const NeededSection& needed : needed_settings_sections()) {
+            if (table.contains(needed.name)) continue;
+            errors.push_back(origin + ": the section [" + needed.name + "] is missing (it holds " +
+                             needed.holds + "); the game cannot start without it");
+        }
+    }
 
     const toml::node* build = table["scenes"]["build"].node();
     if (!build) {
-        errors.push_back(origin + ": scenes.build: expected a list of scene names");
+        if (!whole_file || table.contains("scenes"))
+            errors.push_back(origin + ": scenes.build: expected a list of scene names");
     } else if (const toml::array* list = build->as_array()) {
         std::set<std::string> seen;
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -173,6 +202,8 @@ SettingsResult parse_settings(std::string_view text, const std::string& origin) 
     return result;
 }
 
+}  // namespace
+
 SettingsResult load_settings(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -182,7 +213,7 @@ SettingsResult load_settings(const std::filesystem::path& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    return parse_settings(text.str(), path.string());
+    return parse(text.str(), path.string(), true);
 }
 
 }  // namespace hw

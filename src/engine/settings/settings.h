@@ -40,9 +40,22 @@ inline constexpr std::size_t kMaxPackageNameLength = 255;
 /// Store links join it unescaped, so nothing else may reach them.
 bool is_package_name(std::string_view text);
 
-/// Reads and validates a settings file. Never throws; an unreadable file is one error.
+/// The sections a game's settings file must have, with what they hold: [scenes] (the build list)
+/// and [ads] (the ad network's application key and zone ids, which have no built-in values). Every
+/// other section may be absent and then keeps its defaults: [game], [time], [quality], [garage],
+/// [android], [ads.simulation], [developer].
+struct NeededSection {
+    const char* name;
+    const char* holds;
+};
+/// The needed sections, in the order their absence is reported.
+const std::vector<NeededSection>& needed_settings_sections();
+
+/// Reads and validates the game's settings file at start-up: a missing needed section is an error
+/// naming it (one per section). Never throws; an unreadable file is one error.
 SettingsResult load_settings(const std::filesystem::path& path);
-/// Same from text (for tests); `origin` names the source in messages.
+/// Reads and validates settings from text (for tests: a fragment may leave sections out; only
+/// the build list is required); `origin` names the source in messages.
 SettingsResult parse_settings(std::string_view text, const std::string& origin);
 
 }  // namespace hw

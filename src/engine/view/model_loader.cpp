@@ -157,9 +157,36 @@ bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, in
 }
 
 /// One line of tinygltf's message.
-std::string one_line(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
+/// Bytes of the UTF-8 sequence starting at `at` (2 to 4), or 0 when none starts there.
+std::size_t utf8_sequence(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+    if (length == 0 || at + length > text.size() || lead > 0xf4) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 0;
+    return length;
+}
+
+/// `raw` on one line: line ends become spaces, other control bytes and bytes that are not UTF-8
+/// text (a garbage file echoed by the parser) are written as \xNN.
+std::string one_line(std::string_view raw) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(raw[at]);
+        if (byte == '\n' || byte == '\r') {
+            text += ' ';
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            text += raw[at];
+        } else if (const std::size_t length = byte >= 0x80 ? utf8_sequence(raw, at) : 0; length > 0) {
+            text.append(raw.substr(at, length));
+            at += length - 1;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xf];
+        }
+    }
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text.empty() ? std::string("not a glTF model") : text;

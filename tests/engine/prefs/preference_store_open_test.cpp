@@ -21,6 +21,9 @@
 #include "engine/prefs/memory_preference_store.h"
 #include "engine/prefs/open_preference_store.h"
 #include "engine/prefs/sqlite_preference_store.h"
+#include "engine/prefs/unsaved_progress_retry.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
 #include "preference_store_test_support.h"
 
 namespace hw {
@@ -352,8 +355,9 @@ TEST(OpenPreferenceStore, StoreWhoseJournalIndexCannotBeMadeIsReadReadOnly) {
     }
 }
 
-// A write the disk refuses (here: a file size limit) is logged once and kept for the session.
-TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceAndKeptForTheSession) {
+// A write the disk refuses (here: a file size limit) is logged once, kept for the session and named
+// as unsaved; once space comes back, the next write saves every unsaved key with it.
+TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceKeptAndSavedByTheNextWriteThatWorks) {
     ScratchDir dir;
     const auto file = dir / "progress.db";
     const std::string failure = run_in_child([&]() -> std::string {
@@ -374,11 +378,15 @@ TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceAndKeptForTheSession) {
         store->set_int("AllScore", 8);
         store->set_string("Level3", "On");
         store->set_int("Car5", 3);
+        store->set_int("AllScore", 9);
+        if (store->retry_unsaved()) return "a retry on the full disk said all was saved";
         const auto errors = log.at(LogLevel::kError);
         if (errors.size() != 3) return "expected 3 error lines, got " + std::to_string(errors.size());
+        if (store->unsaved_keys() != std::vector<std::string>{"AllScore", "Car5", "Level3"})
+            return "unsaved keys not named";
         if (!contains(errors[0], "\"AllScore\"") || !contains(errors[0], file.string()))
             return "error: " + errors[0];
-        if (store->get_int("AllScore") != 8 || store->get_string("Level3") != "On" ||
+        if (store->get_int("AllScore") != 9 || store->get_string("Level3") != "On" ||
             store->get_int("Car5") != 3) {
             return "failed writes not kept in memory";
         }
@@ -386,6 +394,7 @@ TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceAndKeptForTheSession) {
         ::setrlimit(RLIMIT_FSIZE, &roomy);
         store->set_int("CarID", 2);
         if (log.at(LogLevel::kError).size() != 3) return "write after space came back failed";
+        if (!store->unsaved_keys().empty()) return "unsaved keys left after a write that worked";
         return {};
     });
     ASSERT_EQ(failure, "");
@@ -394,9 +403,61 @@ TEST(OpenPreferenceStore, FailedWriteIsLoggedOnceAndKeptForTheSession) {
     auto store = open_preference_store(file, log.log);
     ASSERT_NE(dynamic_cast<SqlitePreferenceStore*>(store.get()), nullptr);
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(store->get_int("AllScore"), 7);
-    EXPECT_EQ(store->get_string("Level3"), "");
+    EXPECT_EQ(store->get_int("AllScore"), 9);
+    EXPECT_EQ(store->get_string("Level3"), "On");
+    EXPECT_EQ(store->get_int("Car5"), 3);
     EXPECT_EQ(store->get_int("CarID"), 2);
+}
+
+/// The words of the saving notice on the screen, or "" when none is up.
+std::string saving_notice(World& world) {
+    GameObject* notice = world.find(std::string(UnsavedProgressRetry::kNoticeName));
+    if (!notice || !notice->active_in_hierarchy() || notice->removal_pending()) return "";
+    const std::vector<Text*> texts = notice->get_components_in_children<Text>();
+    return texts.size() == 1 ? texts.front()->text() : "(" + std::to_string(texts.size()) + " texts)";
+}
+
+// Unsaved keys are tried again by the game once a second of play even when nothing is written;
+// meanwhile a notice says that progress is not saved, then (once saving has held for a while)
+// that it is again, and goes.
+TEST(OpenPreferenceStore, UnsavedKeysAreSavedWithinASecondOfPlayOnceSpaceComesBack) {
+    ScratchDir dir;
+    const auto file = dir / "progress.db";
+    const std::string failure = run_in_child([&]() -> std::string {
+        CapturedLog log;
+        World world(TimeSettings{}, open_preference_store(file, log.log));
+        install_unsaved_progress_retry(world);
+        world.prefs().set_int("AllScore", 1);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit roomy = limit;
+        std::error_code missing;
+        limit.rlim_cur = std::filesystem::file_size(file.string() + "-wal", missing) + 1;
+        if (missing || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "cannot limit file sizes";
+        world.step(0.1f);
+        if (!saving_notice(world).empty()) return "a notice while all is saved";
+        world.prefs().set_int("AllScore", 2);
+        world.run_for(2.0f, 0.1f);
+        if (world.prefs().unsaved_keys() != std::vector<std::string>{"AllScore"})
+            return "the write was saved on a full disk";
+        if (saving_notice(world) != UnsavedProgressRetry::kNotSavedWords)
+            return "notice: " + saving_notice(world);
+        ::setrlimit(RLIMIT_FSIZE, &roomy);
+        world.run_for(1.05f, 0.1f);
+        if (!world.prefs().unsaved_keys().empty()) return "not saved within a second of play";
+        if (saving_notice(world) != UnsavedProgressRetry::kNotSavedWords) return "told too soon";
+        world.run_for(UnsavedProgressRetry::kSettledSeconds, 0.1f);
+        if (saving_notice(world) != UnsavedProgressRetry::kSavedAgainWords)
+            return "notice: " + saving_notice(world);
+        world.run_for(UnsavedProgressRetry::kSavedAgainSeconds + 0.5f, 0.1f);
+        if (!saving_notice(world).empty()) return "the notice stayed: " + saving_notice(world);
+        return {};
+    });
+    ASSERT_EQ(failure, "");
+    CapturedLog log;
+    auto store = open_preference_store(file, log.log);
+    EXPECT_EQ(store->get_int("AllScore"), 2);
 }
 
 TEST(OpenPreferenceStore, RowsOfOtherTypesReadAsAbsentWithAWarning) {

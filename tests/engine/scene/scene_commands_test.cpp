@@ -85,6 +85,21 @@ TEST(SceneCommands, CheckPrintsEveryProblemOfEveryFileAndFails) {
                   "5 problems in 5 of 5 files\n");
 }
 
+// A checked scene's problem inside a template it uses is counted as the template's, not as one
+// more file among those checked.
+TEST(SceneCommands, CheckCountsTheFilesACheckedSceneUsesApart) {
+    TempContent content;
+    content.write("scenes/yard.json",
+                  "{\"objects\": [{\"name\": \"Gate\", \"template\": \"Post\"},\n"
+                  "  {\"name\": \"Sign\", \"scripts\": [{\"class\": \"Probe\", \"other\": \"Gat\"}]}]}");
+    content.write("templates/Post.json", R"({"object": {"scripts": [{"class": "Probe", "count": true}]}})");
+    CommandRun run;
+    EXPECT_EQ(run.check({(content.root() / "scenes/yard.json").string()}, kSceneFiles), 1);
+    const std::string out = run.out.str();
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1),
+              "2 problems in 2 files (1 of 1 file checked, 1 file it uses)\n");
+}
+
 TEST(SceneCommands, CheckOfAMissingTargetIsAUsageError) {
     CommandRun run;
     EXPECT_EQ(run.check({"/no/such/place.json"}, kSceneFiles), 2);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,25 @@
 namespace hw {
 namespace {
 
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A file in the temporary folder holding `text`, removed afterwards.
+struct TempFile {
+    explicit TempFile(const std::string& text)
+        : path(std::filesystem::temp_directory_path() /
+               ("hw-settings-" + std::to_string(::getpid()) + ".toml")) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~TempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
 TEST(Settings, ReadsTheBundledFile) {
     SettingsResult result = load_settings(HARVELWIND_SOURCE_DIR "/content/settings.toml");
     ASSERT_TRUE(result.ok()) << result.errors.front();
@@ -17,6 +41,32 @@ TEST(Settings, ReadsTheBundledFile) {
     EXPECT_FLOAT_EQ(result.settings.time.fixed_delta, 0.02f);
     EXPECT_EQ(result.settings.package_id, "com.drostak.Harvelwind");
     EXPECT_GE(result.settings.quality.names.size(), 4u) << "the quality buttons select levels 0 to 3";
+}
+
+// The bundled file cut off at a section heading starts only when what is gone may be absent; a
+// missing needed section is named, once.
+TEST(Settings, AFileCutOffBeforeANeededSectionIsAStartUpErrorNamingIt) {
+    const std::string whole = read_file(HARVELWIND_SOURCE_DIR "/content/settings.toml");
+    struct Case {
+        const char* cut_before;
+        std::vector<std::string> missing;
+    };
+    for (const Case& c : {Case{"[ads]", {"ads"}}, Case{"[ads.simulation]", {}}, Case{"[developer]", {}},
+                          Case{"[scenes]", {"scenes", "ads"}}}) {
+        SCOPED_TRACE(c.cut_before);
+        const std::size_t at = whole.find(std::string("\n") + c.cut_before + "\n");
+        ASSERT_NE(at, std::string::npos);
+        TempFile file(whole.substr(0, at + 1));
+        const SettingsResult result = load_settings(file.path);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.missing)
+            expected.push_back(file.path.string() + ": the section [" + name + "] is missing");
+        std::vector<std::string> got;
+        for (const std::string& error : result.errors)
+            got.push_back(error.substr(0, error.find(" (it holds")));
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_TRUE(parse_settings("[scenes]\nbuild=[]\n", "t.toml").ok()) << "a fragment in a test may";
 }
 
 TEST(Settings, QualityLevelsAreReadWithTheirDefault) {

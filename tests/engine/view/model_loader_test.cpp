@@ -249,6 +249,9 @@ TEST(ModelLoader, BadFilesGiveThePlaceholderAndOneLineNamingTheFileAndTheFault) 
         {"not glTF", [](const ModelFolder& f) { f.write("models/bad.gltf", "this is not a model"); },
          "bad.gltf"},
         {"empty", [](const ModelFolder& f) { f.write("models/bad.gltf", ""); }, "the file is empty"},
+        {"garbage bytes",
+         [](const ModelFolder& f) { f.write("models/bad.gltf", std::string("\xff\x01\x9b[2J\xc3(\x07", 9)); },
+         "bad.gltf"},
         {"truncated .glb",
          [](const ModelFolder& f) {
              const std::string glb = TriangleModel{}.glb_bytes();
@@ -338,6 +341,10 @@ TEST(ModelLoader, BadFilesGiveThePlaceholderAndOneLineNamingTheFileAndTheFault) 
         EXPECT_NE(line.find("models/bad.gl"), std::string::npos) << line;
         EXPECT_NE(line.find(c.says), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        for (const char c : line) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << "a raw byte " << int(byte) << " in: " << line;
+        }
         EXPECT_EQ(&loaded.library.mesh("bad"), loaded.mesh);
         EXPECT_EQ(loaded.sink->errors.size(), 1u) << "a second look logs again";
     }
