@@ -1,5 +1,6 @@
 #pragma once
-// The records folder's script classes: the keeper of best times, splits, ghosts and time trials.
+// The records folder's script classes: the keeper of best times, splits, ghosts and time trials, and
+// the records screen.
 
 #include "platform/script_registry.h"
 
