@@ -48,7 +48,9 @@ struct MapGame {
         EXPECT_TRUE(game.load("DemoGlobalMap"));
         game.play_until([&] { return game.active("Canvas/Asli") && !game.active("Canvas/Countdown"); },
                         60.0f);
-        if (game.active("Notice/Panel")) EXPECT_TRUE(game.click("Got it"));
+        if (game.active("Notice/Panel")) {
+            EXPECT_TRUE(game.click("Got it"));
+        }
         car = driven_car(*game.world);
         EXPECT_NE(car, nullptr);
     }
@@ -159,7 +161,7 @@ TEST(DrivingDisplay, MissionOneShowsEveryCheckpointsTimeAndTheFinishTimeAndCoins
     EXPECT_LT(finish.stage_time, 45.0f) << "inside the mission clock";
     const std::string& panel = watch.finish_panel;
     const long tenths = std::lround(finish.stage_time * 10.0f);
-    char expected_time[32];
+    char expected_time[64];
     std::snprintf(expected_time, sizeof expected_time, "Time %ld:%02ld.%ld, 500 coins paid", tenths / 600,
                   (tenths / 10) % 60, tenths % 10);
     EXPECT_EQ(panel, expected_time);
