@@ -148,10 +148,13 @@ TEST(DrivingDisplay, MissionOneShowsEveryCheckpointsTimeAndTheFinishTimeAndCoins
     std::vector<DriveEventKind> kinds;
     for (const DriveEvent& e : events)
         if (e.kind != DriveEventKind::Hit) kinds.push_back(e.kind);
+    // The first finish on a fresh store is also the stage's first record.
     const std::vector<DriveEventKind> expected = {DriveEventKind::Checkpoint, DriveEventKind::Checkpoint,
-                                                  DriveEventKind::Checkpoint, DriveEventKind::Finish};
+                                                  DriveEventKind::Checkpoint, DriveEventKind::Finish,
+                                                  DriveEventKind::Record};
     ASSERT_EQ(kinds, expected);
-    const DriveEvent& finish = events.back();
+    EXPECT_EQ(events.back().course, "Missions/Mission 1/Stage 1");
+    const DriveEvent& finish = events[events.size() - 2];
     EXPECT_EQ(finish.course, "Missions/Mission 1/Stage 1");
     EXPECT_EQ(finish.coins, 500);
     EXPECT_GT(finish.stage_time, events.front().stage_time);
