@@ -134,7 +134,9 @@ TEST(SoakWatch, ARecordNeverGetsWorse) {
         Watched w;
         w.watch->on_best_time_written("record.m1s1.best", c.before, c.after);
         EXPECT_EQ(!w.watch->failure(), c.allowed) << c.before << " -> " << c.after;
-        if (!c.allowed) EXPECT_EQ(failure_kind(*w.watch), "records");
+        if (!c.allowed) {
+            EXPECT_EQ(failure_kind(*w.watch), "records");
+        }
     }
 }
 
