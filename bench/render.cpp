@@ -24,6 +24,7 @@
 #include "engine/view/gl_api.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/scene_renderer.h"
+#include "engine/view/scene_renderer_bench.h"
 #include "game/game_scripts.h"
 #include "platform/camera.h"
 #include "platform/render/quality_settings.h"
@@ -211,16 +212,17 @@ void BM_SubmitVersusBare(benchmark::State& state) {
     BusyView& view = busy_view();
     if (!view.ok()) return state.SkipWithError(view.error.c_str());
     view.set_level(static_cast<int>(state.range(0)));
+    hw::view::SceneRendererBench baselines(*view.renderer);
     view.frame();
-    view.renderer->prepare_bare();
+    baselines.prepare_bare();
     double ours = 0.0, bare = 0.0;
     for (auto _ : state) {
         auto start = Clock::now();
-        view.renderer->redraw_scene();
+        baselines.redraw_scene();
         glFinish();
         ours += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         start = Clock::now();
-        view.renderer->draw_bare();
+        baselines.draw_bare();
         glFinish();
         bare += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }

@@ -26,74 +26,34 @@ namespace hw {
 
 namespace {
 
-struct CommandInfo {
-    std::string_view name;
-    std::string_view usage;
-    std::string_view summary;
-};
+using Words = std::vector<std::string>;
 
-constexpr CommandInfo kCommands[] = {
-    {"help", "[COMMAND]", "lists the commands, or tells what one does"},
-    {"look", "",
-     "tells the scene, time scale, coins, held inputs, the heads-up line, shown panels, active buttons and "
-     "labels"},
-    {"status", "",
-     "tells the heads-up line: position, heading, speed, health, lives, mission, clock, next trigger"},
-    {"map", "[RADIUS]",
-     "draws the scene around the player from above, north up (RADIUS 10..2000 m, default 100)"},
-    {"missions", "", "tells the mission grid and the parking levels as the progress store holds them"},
-    {"click", "PATH-OR-LABEL", "clicks the active, interactable button with that path or exact label"},
-    {"hold", "INPUTS SECONDS [VALUE]",
-     "holds inputs joined by + (W+D, axis:Vertical=0.5+Space) while the game plays that long (0..3600 s): "
-     "keys (W, Space, LeftShift...), axis:NAME[=VALUE] (-1..1, default 1), button:NAME, mouse:0..2"},
-    {"press", "INPUTS", "holds inputs joined by + from now on, across commands, until released"},
-    {"release", "INPUTS|all", "lets go of pressed inputs"},
-    {"wait", "SECONDS", "plays that long (0..3600 s)"},
-    {"wait-until", "CONDITION [--timeout SECONDS]",
-     "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or course "
-     "open|done (a mission trigger is left / none is) (timeout "
-     "120 s, at most 3600)"},
-    {"drive", "PATH [--timeout SECONDS]",
-     "the autopilot drives the player's car to the object until it is reached, switched off or removed "
-     "(--for SECONDS instead of --timeout: at most that long, then stops without failing)"},
-    {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
-     "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers are "
-     "passed, or none is left (--for SECONDS instead of --timeout: at most that long, without failing)"},
-    {"tap", "X Y | PATH",
-     "a finger down and up at a screen point (pixels, origin bottom-left) or on an object"},
-    {"drag", "X1 Y1 X2 Y2 SECONDS [--fingers N]",
-     "fingers (1..5) land, slide from one point to the other, lift"},
-    {"pinch", "X Y FROM TO SECONDS", "two fingers around a point spread from FROM to TO pixels apart"},
-    {"mouse", "X Y", "puts the pointer at a screen point"},
-    {"mouse-drag", "BUTTON X1 Y1 X2 Y2 SECONDS",
-     "holds mouse button 0..2 (or left, right, middle) and moves"},
-    {"wheel", "NOTCHES", "turns the mouse wheel (-100..100, positive away from the player)"},
-    {"slide", "PATH VALUE", "sets the slider at PATH to VALUE, within its range"},
-    {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now"},
-    {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now"},
-    {"say", "TEXT", "adds a narration line"},
-    {"store", "", "tells the progress summary"},
-    {"save", "FILE", "writes the transcript so far to FILE"},
-    {"quit", "", "ends the session"},
-};
-
-const CommandInfo* find_command(std::string_view name) {
-    for (const CommandInfo& info : kCommands)
-        if (info.name == name) return &info;
+const ConsoleCommand* find_command(std::string_view name) {
+    for (const ConsoleCommand& command : Console::commands())
+        if (command.name == name) return &command;
     return nullptr;
 }
 
 std::string command_names() {
     std::string names;
-    for (const CommandInfo& info : kCommands)
-        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    for (const ConsoleCommand& command : Console::commands())
+        names += (names.empty() ? "" : ", ") + std::string(command.name);
     return names;
 }
 
-std::string expected(const CommandInfo& info, const std::vector<std::string>& words) {
-    return std::string(info.name) + ": expected " +
-           (info.usage.empty() ? std::string("no arguments") : std::string(info.usage)) + ", got \"" +
-           join_command_line(words) + "\"";
+/// "NAME: expected USAGE, got \"LINE\"" for the command words[0], which is one of the table's.
+std::string expected(const Words& words) {
+    const std::string_view usage = find_command(words[0])->usage;
+    return words[0] + ": expected " + (usage.empty() ? std::string("no arguments") : std::string(usage)) +
+           ", got \"" + join_command_line(words) + "\"";
+}
+
+std::string check_no_arguments(const Console&, const Words& words) {
+    return words.size() == 1 ? "" : expected(words);
+}
+
+std::string check_one_argument(const Console&, const Words& words) {
+    return words.size() == 2 ? "" : expected(words);
 }
 
 std::optional<double> parse_seconds(const std::string& text) {
@@ -117,21 +77,21 @@ std::optional<std::int32_t> parse_int(const std::string& text) {
 }
 
 /// Reads `--name VALUE` pairs from words[at..]; only names in `allowed`. Returns "" or the error.
-std::string parse_options(const CommandInfo& info, const std::vector<std::string>& words, std::size_t at,
+std::string parse_options(const std::vector<std::string>& words, std::size_t at,
                           std::initializer_list<std::string_view> allowed,
                           std::map<std::string, std::string>& out) {
     for (std::size_t i = at; i < words.size(); i += 2) {
         const std::string& option = words[i];
         if (std::find(allowed.begin(), allowed.end(), option) == allowed.end() || i + 1 >= words.size() ||
             out.count(option))
-            return expected(info, words);
+            return expected(words);
         out[option] = words[i + 1];
     }
     for (const char* name : {"--timeout", "--for"})
         if (auto seconds = out.find(name); seconds != out.end() && !parse_seconds(seconds->second))
-            return seconds_error(info.name, name, seconds->second);
+            return seconds_error(words[0], name, seconds->second);
     if (out.count("--timeout") && out.count("--for"))
-        return std::string(info.name) + ": --timeout and --for cannot be used together";
+        return words[0] + ": --timeout and --for cannot be used together";
     return "";
 }
 
@@ -161,8 +121,8 @@ Button* covering_button(const UiService& ui, const Button& button) {
 }  // namespace
 
 std::string_view command_usage(std::string_view name) {
-    const CommandInfo* info = find_command(name);
-    return info ? info->usage : std::string_view();
+    const ConsoleCommand* command = find_command(name);
+    return command ? command->usage : std::string_view();
 }
 
 std::optional<double> parse_number_in(const std::string& text, double lowest, double highest) {
@@ -235,10 +195,11 @@ Console::Console(World& world, Transcript& transcript, ConsoleOptions options)
 
 std::vector<std::string> Console::help_lines() {
     std::vector<std::string> lines;
-    for (const CommandInfo& info : kCommands) {
-        std::string head = std::string(info.name) + (info.usage.empty() ? "" : " ") + std::string(info.usage);
+    for (const ConsoleCommand& command : commands()) {
+        std::string head =
+            std::string(command.name) + (command.usage.empty() ? "" : " ") + std::string(command.usage);
         if (head.size() < 40) head.resize(40, ' ');
-        lines.push_back("   " + head + " " + std::string(info.summary));
+        lines.push_back("   " + head + " " + std::string(command.summary));
     }
     return lines;
 }
@@ -263,115 +224,172 @@ CommandResult Console::run_line(std::string_view line) {
 
 std::string Console::check(const std::vector<std::string>& words) const {
     if (words.empty()) return "";
-    const CommandInfo* info = find_command(words[0]);
-    if (!info) return "unknown command \"" + words[0] + "\" (one of " + command_names() + ")";
-    const std::string& name = words[0];
-    const std::size_t count = words.size() - 1;
-    std::map<std::string, std::string> options;
-    if (name == "help") {
-        if (count > 1) return expected(*info, words);
-        if (count == 1 && !find_command(words[1])) return "help: unknown command \"" + words[1] + "\"";
-        return "";
-    }
-    if (name == "look" || name == "status" || name == "missions" || name == "store" || name == "quit")
-        return count == 0 ? "" : expected(*info, words);
-    if (name == "map") {
-        if (count > 1) return expected(*info, words);
-        if (count == 1 && !parse_number_in(words[1], kMapMinRadius, kMapMaxRadius))
-            return "map: RADIUS must be a number of metres from " + format_number(kMapMinRadius) + " to " +
-                   format_number(kMapMaxRadius) + ", got \"" + words[1] + "\"";
-        return "";
-    }
-    if (name == "click" || name == "save") return count == 1 ? "" : expected(*info, words);
-    if (name == "say") return count >= 1 ? "" : expected(*info, words);
-    if (name == "wait") {
-        if (count != 1) return expected(*info, words);
-        if (!parse_seconds(words[1])) return seconds_error("wait", "SECONDS", words[1]);
-        return "";
-    }
-    if (std::string input_problem = check_input_command(words); input_problem != "-") return input_problem;
-    if (name == "wait-until") {
-        std::string error;
-        if (!parse_condition(words, 1, error)) return "wait-until: " + error;
-        return parse_options(*info, words, 3, {"--timeout"}, options);
-    }
-    if (name == "drive") {
-        if (count < 1 || words[1].rfind("--", 0) == 0) return expected(*info, words);
-        return parse_options(*info, words, 2, {"--timeout", "--for"}, options);
-    }
-    if (name == "drive-course") {
-        std::string error =
-            parse_options(*info, words, 1, {"--until", "--legs", "--timeout", "--for"}, options);
-        if (error.empty() && options.count("--legs")) {
-            const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
-            if (!legs || *legs < 1 || *legs > 1000)
-                error = "drive-course: --legs needs a whole number from 1 to 1000, got \"" +
-                        options["--legs"] + "\"";
-        }
-        return error;
-    }
-    if (name == "if" || name == "unless") {
-        std::string error;
-        if (!parse_condition(words, 1, error)) return name + ": " + error;
-        if (words.size() < 4) return expected(*info, words);
-        std::string inner = check(std::vector<std::string>(words.begin() + 3, words.end()));
-        return inner.empty() ? "" : name + ": " + inner;
-    }
-    return expected(*info, words);
+    const ConsoleCommand* command = find_command(words[0]);
+    if (!command) return "unknown command \"" + words[0] + "\" (one of " + command_names() + ")";
+    return command->check(*this, words);
 }
 
 CommandResult Console::run(const std::vector<std::string>& words) {
     if (words.empty()) return {};
     if (std::string problem = check(words); !problem.empty()) return {false, false, problem};
     if (session_over()) return ended_by_quit();
-    const std::string& name = words[0];
-    if (name == "help") {
-        if (words.size() == 1) {
-            for (const std::string& line : help_lines())
-                transcript_.line(line);
-        } else {
-            for (const std::string& line : help_lines())
-                if (line.compare(3, words[1].size() + 1, words[1] + " ") == 0) transcript_.line(line);
-        }
-        return {};
-    }
-    if (name == "look") return run_look(true);
-    if (name == "status") return run_look(false);
-    if (name == "map") return run_map(words);
-    if (name == "missions") {
-        for (const std::string& line : mission_grid_lines(world_))
-            transcript_.line(line);
-        return {};
-    }
-    if (name == "click") return run_click(words[1]);
-    if (CommandResult result = run_input_command(words); !(result.ok && result.error == "-")) return result;
-    if (name == "wait") {
-        if (play(*parse_seconds(words[1]), [] { return false; }) == PlayEnd::kQuit) return ended_by_quit();
-        return {};
-    }
-    if (name == "wait-until") return run_wait_until(words);
-    if (name == "drive") return run_drive(words);
-    if (name == "drive-course") return run_drive_course(words);
-    if (name == "if" || name == "unless") return run_conditional(words);
-    if (name == "say") {
-        std::string text;
-        for (std::size_t i = 1; i < words.size(); ++i)
-            text += (i > 1 ? " " : "") + words[i];
-        transcript_.line("## " + text);
-        return {};
-    }
-    if (name == "store") {
-        for (const std::string& line : progress_summary(world_.prefs()))
-            transcript_.line(line);
-        return {};
-    }
-    if (name == "save") {
+    return find_command(words[0])->run(*this, words);
+}
+
+std::span<const ConsoleCommand> Console::looking_commands() {
+    static const ConsoleCommand kLooking[] = {
+        {"help", "[COMMAND]", "lists the commands, or tells what one does",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() > 2) return expected(words);
+             if (words.size() == 2 && !find_command(words[1]))
+                 return "help: unknown command \"" + words[1] + "\"";
+             return "";
+         },
+         [](Console& console, const Words& words) -> CommandResult {
+             for (const std::string& line : help_lines())
+                 if (words.size() == 1 || line.compare(3, words[1].size() + 1, words[1] + " ") == 0)
+                     console.transcript_.line(line);
+             return {};
+         }},
+        {"look", "",
+         "tells the scene, time scale, coins, held inputs, the heads-up line, shown panels, active buttons "
+         "and labels",
+         check_no_arguments, [](Console& console, const Words&) { return console.run_look(true); }},
+        {"status", "",
+         "tells the heads-up line: position, heading, speed, health, lives, mission, clock, next trigger",
+         check_no_arguments, [](Console& console, const Words&) { return console.run_look(false); }},
+        {"map", "[RADIUS]",
+         "draws the scene around the player from above, north up (RADIUS 10..2000 m, default 100)",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() > 2) return expected(words);
+             if (words.size() == 2 && !parse_number_in(words[1], kMapMinRadius, kMapMaxRadius))
+                 return "map: RADIUS must be a number of metres from " + format_number(kMapMinRadius) +
+                        " to " + format_number(kMapMaxRadius) + ", got \"" + words[1] + "\"";
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_map(words); }},
+        {"missions", "", "tells the mission grid and the parking levels as the progress store holds them",
+         check_no_arguments,
+         [](Console& console, const Words&) -> CommandResult {
+             for (const std::string& line : mission_grid_lines(console.world_))
+                 console.transcript_.line(line);
+             return {};
+         }},
+        {"click", "PATH-OR-LABEL", "clicks the active, interactable button with that path or exact label",
+         check_one_argument,
+         [](Console& console, const Words& words) { return console.run_click(words[1]); }},
+    };
+    return kLooking;
+}
+
+std::span<const ConsoleCommand> Console::playing_commands() {
+    static const ConsoleCommand kPlaying[] = {
+        {"wait", "SECONDS", "plays that long (0..3600 s)",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() != 2) return expected(words);
+             if (!parse_seconds(words[1])) return seconds_error("wait", "SECONDS", words[1]);
+             return "";
+         },
+         [](Console& console, const Words& words) -> CommandResult {
+             if (console.play(*parse_seconds(words[1]), [] { return false; }) == PlayEnd::kQuit)
+                 return console.ended_by_quit();
+             return {};
+         }},
+        {"wait-until", "CONDITION [--timeout SECONDS]",
+         "plays until the condition holds: scene NAME, active PATH, inactive PATH, coins-at-least N or "
+         "course open|done (a mission trigger is left / none is) (timeout 120 s, at most 3600)",
+         [](const Console&, const Words& words) -> std::string {
+             std::string error;
+             if (!parse_condition(words, 1, error)) return "wait-until: " + error;
+             std::map<std::string, std::string> options;
+             return parse_options(words, 3, {"--timeout"}, options);
+         },
+         [](Console& console, const Words& words) { return console.run_wait_until(words); }},
+        {"drive", "PATH [--timeout SECONDS]",
+         "the autopilot drives the player's car to the object until it is reached, switched off or "
+         "removed (--for SECONDS instead of --timeout: at most that long, then stops without failing)",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() < 2 || words[1].rfind("--", 0) == 0) return expected(words);
+             std::map<std::string, std::string> options;
+             return parse_options(words, 2, {"--timeout", "--for"}, options);
+         },
+         [](Console& console, const Words& words) { return console.run_drive(words); }},
+        {"drive-course", "[--until PATH] [--legs N] [--timeout SECONDS]",
+         "the autopilot drives from mission trigger to mission trigger until PATH is active, N triggers "
+         "are passed, or none is left (--for SECONDS instead of --timeout: at most that long, without "
+         "failing)",
+         [](const Console&, const Words& words) -> std::string {
+             std::map<std::string, std::string> options;
+             std::string error =
+                 parse_options(words, 1, {"--until", "--legs", "--timeout", "--for"}, options);
+             if (error.empty() && options.count("--legs")) {
+                 const std::optional<std::int32_t> legs = parse_int(options["--legs"]);
+                 if (!legs || *legs < 1 || *legs > 1000)
+                     error = "drive-course: --legs needs a whole number from 1 to 1000, got \"" +
+                             options["--legs"] + "\"";
+             }
+             return error;
+         },
+         [](Console& console, const Words& words) { return console.run_drive_course(words); }},
+    };
+    return kPlaying;
+}
+
+std::span<const ConsoleCommand> Console::scripting_commands() {
+    static const auto check_conditional = [](const Console& console, const Words& words) -> std::string {
         std::string error;
-        if (!transcript_.save(words[1], error)) return {false, false, "save: " + error};
-        return {};
-    }
-    if (name == "quit") return {true, true, ""};
-    return {false, false, "unknown command \"" + name + "\""};
+        if (!parse_condition(words, 1, error)) return words[0] + ": " + error;
+        if (words.size() < 4) return expected(words);
+        std::string inner = console.check(Words(words.begin() + 3, words.end()));
+        return inner.empty() ? "" : words[0] + ": " + inner;
+    };
+    static const ConsoleCommand kScripting[] = {
+        {"if", "CONDITION COMMAND ...", "runs the command when the condition holds now", check_conditional,
+         [](Console& console, const Words& words) { return console.run_conditional(words); }},
+        {"unless", "CONDITION COMMAND ...", "runs the command when the condition does not hold now",
+         check_conditional,
+         [](Console& console, const Words& words) { return console.run_conditional(words); }},
+        {"say", "TEXT", "adds a narration line",
+         [](const Console&, const Words& words) -> std::string {
+             return words.size() >= 2 ? "" : expected(words);
+         },
+         [](Console& console, const Words& words) -> CommandResult {
+             std::string text;
+             for (std::size_t i = 1; i < words.size(); ++i)
+                 text += (i > 1 ? " " : "") + words[i];
+             console.transcript_.line("## " + text);
+             return {};
+         }},
+        {"store", "", "tells the progress summary", check_no_arguments,
+         [](Console& console, const Words&) -> CommandResult {
+             for (const std::string& line : progress_summary(console.world_.prefs()))
+                 console.transcript_.line(line);
+             return {};
+         }},
+        {"save", "FILE", "writes the transcript so far to FILE", check_one_argument,
+         [](Console& console, const Words& words) -> CommandResult {
+             std::string error;
+             if (!console.transcript_.save(words[1], error)) return {false, false, "save: " + error};
+             return {};
+         }},
+        {"quit", "", "ends the session", check_no_arguments,
+         [](Console&, const Words&) -> CommandResult {
+             return {true, true, ""};
+         }},
+    };
+    return kScripting;
+}
+
+const std::vector<ConsoleCommand>& Console::commands() {
+    static const std::vector<ConsoleCommand> kAll = [] {
+        std::vector<ConsoleCommand> all;
+        for (std::span<const ConsoleCommand> part :
+             {looking_commands(), held_input_commands(), playing_commands(), pointer_commands(),
+              scripting_commands()})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
+    return kAll;
 }
 
 bool Console::step_frame(const std::function<void()>& before) {
@@ -469,7 +487,7 @@ CommandResult Console::run_wait_until(const std::vector<std::string>& words) {
     std::string error;
     const Condition condition = *parse_condition(words, 1, error);
     std::map<std::string, std::string> options;
-    parse_options(*find_command("wait-until"), words, 3, {"--timeout"}, options);
+    parse_options(words, 3, {"--timeout"}, options);
     const double timeout =
         options.count("--timeout") ? *parse_seconds(options["--timeout"]) : options_.default_timeout;
     switch (play(timeout, [&] { return condition_holds(condition, world_); })) {
@@ -503,7 +521,7 @@ GameObject* Console::player_car() const {
 
 CommandResult Console::run_drive(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive"), words, 2, {"--timeout", "--for"}, options);
+    parse_options(words, 2, {"--timeout", "--for"}, options);
     const bool bounded = options.count("--for") > 0;
     const double timeout = bounded                      ? *parse_seconds(options["--for"])
                            : options.count("--timeout") ? *parse_seconds(options["--timeout"])
@@ -541,8 +559,7 @@ CommandResult Console::run_drive(const std::vector<std::string>& words) {
 
 CommandResult Console::run_drive_course(const std::vector<std::string>& words) {
     std::map<std::string, std::string> options;
-    parse_options(*find_command("drive-course"), words, 1, {"--until", "--legs", "--timeout", "--for"},
-                  options);
+    parse_options(words, 1, {"--until", "--legs", "--timeout", "--for"}, options);
     const bool bounded = options.count("--for") > 0;
     const double timeout = bounded                      ? *parse_seconds(options["--for"])
                            : options.count("--timeout") ? *parse_seconds(options["--timeout"])

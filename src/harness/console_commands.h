@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,19 @@ std::optional<Condition> parse_condition(const std::vector<std::string>& words, 
 /// True when `condition` holds in `world` now.
 bool condition_holds(const Condition& condition, World& world);
 
+class Console;
+
+/// One console command: its name, the arguments and the line `help` shows for it, the check of
+/// its words (words[0] is the name; "" when they would run, else why not, without playing) and
+/// its run (only after a passing check). A row of Console::commands().
+struct ConsoleCommand {
+    std::string_view name;
+    std::string_view usage;    ///< the arguments as help writes them ("INPUTS SECONDS [VALUE]")
+    std::string_view summary;  ///< what help says it does
+    std::string (*check)(const Console& console, const std::vector<std::string>& words) = nullptr;
+    CommandResult (*run)(Console& console, const std::vector<std::string>& words) = nullptr;
+};
+
 /// Runs console commands against one world. The game advances only while a command plays
 /// (wait, hold, wait-until, drive, drive-course, and one frame after a click), in frames of
 /// ConsoleOptions::frame real seconds. Output goes to the transcript. Owned by the play session
@@ -95,6 +109,8 @@ public:
     }
     /// One line per command, for `help`.
     static std::vector<std::string> help_lines();
+    /// Every command, in the order help lists them.
+    static const std::vector<ConsoleCommand>& commands();
 
 private:
     enum class PlayEnd { kDone, kTimeout, kQuit };
@@ -106,8 +122,14 @@ private:
     bool session_over() const { return world_.quit_requested() || out_of_time(); }
     /// Plays one frame, after `before` queued its input; false when the game asked to quit.
     bool step_frame(const std::function<void()>& before = {});
-    std::string check_input_command(const std::vector<std::string>& words) const;
-    CommandResult run_input_command(const std::vector<std::string>& words);
+    /// The table's rows, in help's order: looking (help ... click), holding inputs (hold, press,
+    /// release), playing on (wait ... drive-course), the fingers, the mouse and the sliders
+    /// (tap ... slide), scripting (if ... quit). The input rows are console_hands.cpp's.
+    static std::span<const ConsoleCommand> looking_commands();
+    static std::span<const ConsoleCommand> held_input_commands();
+    static std::span<const ConsoleCommand> playing_commands();
+    static std::span<const ConsoleCommand> pointer_commands();
+    static std::span<const ConsoleCommand> scripting_commands();
     CommandResult run_look(bool everything);
     CommandResult run_map(const std::vector<std::string>& words);
     CommandResult run_click(const std::string& target);

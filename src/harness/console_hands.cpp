@@ -19,11 +19,7 @@ namespace {
 /// Pixels between the fingers of a drag with more than one.
 constexpr float kFingerSpacing = 60.0f;
 
-bool is_input_command(const std::string& name) {
-    static constexpr std::string_view kNames[] = {"hold",  "press", "release",    "tap",   "drag",
-                                                  "pinch", "mouse", "mouse-drag", "wheel", "slide"};
-    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
-}
+using Words = std::vector<std::string>;
 
 std::string got(const std::vector<std::string>& words) {
     return ", got \"" + join_command_line(words) + "\"";
@@ -44,6 +40,39 @@ std::optional<int> mouse_button_named(const std::string& text) {
     if (text == "1" || text == "right") return 1;
     if (text == "2" || text == "middle") return 2;
     return std::nullopt;
+}
+
+/// "" when words[at] is a screen coordinate (pixels from 0 to the screen's width, or height when
+/// `vertical`), else why not.
+std::string coordinate_problem(const Words& words, std::size_t at, bool vertical, Vector2 screen) {
+    const double most = vertical ? screen.y : screen.x;
+    if (parse_number_in(words[at], 0.0, most)) return "";
+    return words[0] + ": " + (vertical ? "Y" : "X") + " must be a number of pixels from 0 to " +
+           format_number(most) + ", got \"" + words[at] + "\"";
+}
+
+/// "" when words[first..first + 3] are two screen points X1 Y1 X2 Y2, else the first problem.
+std::string two_points_problem(const Words& words, std::size_t first, Vector2 screen) {
+    for (std::size_t at = first; at < first + 4; ++at)
+        if (std::string problem = coordinate_problem(words, at, (at - first) % 2 == 1, screen);
+            !problem.empty())
+            return problem;
+    return "";
+}
+
+/// "" when words[1], words[2] are one screen point X Y, else the first problem.
+std::string point_problem(const Words& words, Vector2 screen) {
+    for (std::size_t at = 1; at <= 2; ++at)
+        if (std::string problem = coordinate_problem(words, at, at == 2, screen); !problem.empty())
+            return problem;
+    return "";
+}
+
+/// "" when words[at] is the seconds a gesture may take, else why not.
+std::string gesture_seconds_problem(const Words& words, std::size_t at) {
+    if (parse_number_in(words[at], 0.0, kLongestGestureSeconds)) return "";
+    return words[0] + ": SECONDS must be a number from 0 to " + format_number(kLongestGestureSeconds) +
+           ", got \"" + words[at] + "\"";
 }
 
 std::string point_text(Vector2 point) {
@@ -86,123 +115,132 @@ std::optional<Vector2> Console::screen_point_of(const std::string& path, std::st
     return Vector2{seen.x, seen.y};
 }
 
-/// Checks the commands of the hands; "-" when `words` is not one of them.
-std::string Console::check_input_command(const std::vector<std::string>& words) const {
-    const std::string& name = words[0];
-    if (!is_input_command(name)) return "-";
-    const std::size_t count = words.size() - 1;
-    const Vector2 screen = screen_size();
-    const auto coordinate = [&](std::size_t at, bool vertical) -> std::string {
-        const double most = vertical ? screen.y : screen.x;
-        if (parse_number_in(words[at], 0.0, most)) return "";
-        return name + ": " + (vertical ? "Y" : "X") + " must be a number of pixels from 0 to " +
-               format_number(most) + ", got \"" + words[at] + "\"";
+std::span<const ConsoleCommand> Console::held_input_commands() {
+    static const ConsoleCommand kRows[] = {
+        {"hold", "INPUTS SECONDS [VALUE]",
+         "holds inputs joined by + (W+D, axis:Vertical=0.5+Space) while the game plays that long "
+         "(0..3600 s): keys (W, Space, LeftShift...), axis:NAME[=VALUE] (-1..1, default 1), button:NAME, "
+         "mouse:0..2",
+         [](const Console& console, const Words& words) -> std::string {
+             const std::size_t count = words.size() - 1;
+             if (count < 2 || count > 3) return usage(words[0]) + got(words);
+             std::string error;
+             std::optional<std::vector<ChordInput>> chord =
+                 parse_chord(words[1], settings_of(console.world_), error);
+             if (!chord) return "hold: " + error;
+             if (!parse_number_in(words[2], 0.0, kLongestCommandSeconds))
+                 return "hold: SECONDS must be a number from 0 to " + format_number(kLongestCommandSeconds) +
+                        ", got \"" + words[2] + "\"";
+             if (count == 3) {
+                 if (chord->size() != 1 || chord->front().input.kind != HeldInput::Kind::kAxis)
+                     return "hold: VALUE is only for one axis, got \"" + words[3] + "\"";
+                 if (!parse_number_in(words[3], -1.0, 1.0))
+                     return "hold: VALUE must be a number from -1 to 1, got \"" + words[3] + "\"";
+             }
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_hold(words); }},
+        {"press", "INPUTS", "holds inputs joined by + from now on, across commands, until released",
+         [](const Console& console, const Words& words) -> std::string {
+             if (words.size() != 2) return usage(words[0]) + got(words);
+             std::string error;
+             if (!parse_chord(words[1], settings_of(console.world_), error)) return "press: " + error;
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_press(words); }},
+        {"release", "INPUTS|all", "lets go of pressed inputs",
+         [](const Console& console, const Words& words) -> std::string {
+             if (words.size() != 2) return usage(words[0]) + got(words);
+             if (words[1] == "all") return "";
+             std::string error;
+             if (!parse_chord(words[1], settings_of(console.world_), error)) return "release: " + error;
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_release(words); }},
     };
-    const auto gesture_seconds = [&](std::size_t at) -> std::string {
-        if (parse_number_in(words[at], 0.0, kLongestGestureSeconds)) return "";
-        return name + ": SECONDS must be a number from 0 to " + format_number(kLongestGestureSeconds) +
-               ", got \"" + words[at] + "\"";
-    };
-    std::string error;
-    if (name == "hold") {
-        if (count < 2 || count > 3) return usage(name) + got(words);
-        std::optional<std::vector<ChordInput>> chord = parse_chord(words[1], settings_of(world_), error);
-        if (!chord) return "hold: " + error;
-        if (!parse_number_in(words[2], 0.0, kLongestCommandSeconds))
-            return "hold: SECONDS must be a number from 0 to " + format_number(kLongestCommandSeconds) +
-                   ", got \"" + words[2] + "\"";
-        if (count == 3) {
-            if (chord->size() != 1 || chord->front().input.kind != HeldInput::Kind::kAxis)
-                return "hold: VALUE is only for one axis, got \"" + words[3] + "\"";
-            if (!parse_number_in(words[3], -1.0, 1.0))
-                return "hold: VALUE must be a number from -1 to 1, got \"" + words[3] + "\"";
-        }
-        return "";
-    }
-    if (name == "press" || name == "release") {
-        if (count != 1) return usage(name) + got(words);
-        if (name == "release" && words[1] == "all") return "";
-        if (!parse_chord(words[1], settings_of(world_), error)) return name + ": " + error;
-        return "";
-    }
-    if (name == "tap") {
-        if (count == 1) return "";
-        if (count != 2) return usage(name) + got(words);
-        for (std::size_t at = 1; at <= 2; ++at)
-            if (std::string problem = coordinate(at, at == 2); !problem.empty()) return problem;
-        return "";
-    }
-    if (name == "mouse") {
-        if (count != 2) return usage(name) + got(words);
-        for (std::size_t at = 1; at <= 2; ++at)
-            if (std::string problem = coordinate(at, at == 2); !problem.empty()) return problem;
-        return "";
-    }
-    if (name == "drag") {
-        if (count != 5 && count != 7) return usage(name) + got(words);
-        for (std::size_t at = 1; at <= 4; ++at)
-            if (std::string problem = coordinate(at, at % 2 == 0); !problem.empty()) return problem;
-        if (std::string problem = gesture_seconds(5); !problem.empty()) return problem;
-        if (count == 7) {
-            if (words[6] != "--fingers") return usage(name) + got(words);
-            const std::optional<double> fingers = parse_number_in(words[7], 1.0, kMostFingers);
-            if (!fingers || *fingers != std::floor(*fingers))
-                return "drag: --fingers must be a whole number from 1 to " + std::to_string(kMostFingers) +
-                       ", got \"" + words[7] + "\"";
-        }
-        return "";
-    }
-    if (name == "pinch") {
-        if (count != 5) return usage(name) + got(words);
-        for (std::size_t at = 1; at <= 2; ++at)
-            if (std::string problem = coordinate(at, at == 2); !problem.empty()) return problem;
-        const double widest = std::hypot(screen.x, screen.y);
-        for (std::size_t at = 3; at <= 4; ++at)
-            if (!parse_number_in(words[at], 0.0, widest))
-                return std::string("pinch: ") + (at == 3 ? "FROM" : "TO") +
-                       " must be a spread in pixels from 0 to " + format_number(std::floor(widest)) +
-                       ", got \"" + words[at] + "\"";
-        return gesture_seconds(5);
-    }
-    if (name == "mouse-drag") {
-        if (count != 6) return usage(name) + got(words);
-        if (!mouse_button_named(words[1]))
-            return "mouse-drag: BUTTON must be 0, 1, 2, left, right or middle, got \"" + words[1] + "\"";
-        for (std::size_t at = 2; at <= 5; ++at)
-            if (std::string problem = coordinate(at, at % 2 == 1); !problem.empty()) return problem;
-        return gesture_seconds(6);
-    }
-    if (name == "wheel") {
-        if (count != 1) return usage(name) + got(words);
-        const std::optional<double> notches =
-            parse_number_in(words[1], -kMostWheelNotches, kMostWheelNotches);
-        if (!notches || *notches == 0.0)
-            return "wheel: NOTCHES must be a number from -100 to 100 other than 0, got \"" + words[1] + "\"";
-        return "";
-    }
-    if (name == "slide") {
-        if (count != 2) return usage(name) + got(words);
-        if (!parse_number_in(words[2], -1e30, 1e30))
-            return "slide: VALUE must be a number, got \"" + words[2] + "\"";
-        return "";
-    }
-    return "-";
+    return kRows;
 }
 
-/// Runs the commands of the hands; {true, false, "-"} when `words` is not one of them.
-CommandResult Console::run_input_command(const std::vector<std::string>& words) {
-    const std::string& name = words[0];
-    if (!is_input_command(name)) return {true, false, "-"};
-    if (name == "hold") return run_hold(words);
-    if (name == "press") return run_press(words);
-    if (name == "release") return run_release(words);
-    if (name == "tap") return run_tap(words);
-    if (name == "drag") return run_drag(words);
-    if (name == "pinch") return run_pinch(words);
-    if (name == "mouse") return run_mouse(words);
-    if (name == "mouse-drag") return run_mouse_drag(words);
-    if (name == "wheel") return run_wheel(words);
-    return run_slide(words);
+std::span<const ConsoleCommand> Console::pointer_commands() {
+    static const ConsoleCommand kRows[] = {
+        {"tap", "X Y | PATH",
+         "a finger down and up at a screen point (pixels, origin bottom-left) or on an object",
+         [](const Console& console, const Words& words) -> std::string {
+             if (words.size() == 2) return "";
+             if (words.size() != 3) return usage(words[0]) + got(words);
+             return point_problem(words, console.screen_size());
+         },
+         [](Console& console, const Words& words) { return console.run_tap(words); }},
+        {"drag", "X1 Y1 X2 Y2 SECONDS [--fingers N]",
+         "fingers (1..5) land, slide from one point to the other, lift",
+         [](const Console& console, const Words& words) -> std::string {
+             const std::size_t count = words.size() - 1;
+             if (count != 5 && count != 7) return usage(words[0]) + got(words);
+             if (std::string problem = two_points_problem(words, 1, console.screen_size()); !problem.empty())
+                 return problem;
+             if (std::string problem = gesture_seconds_problem(words, 5); !problem.empty()) return problem;
+             if (count == 7) {
+                 if (words[6] != "--fingers") return usage(words[0]) + got(words);
+                 const std::optional<double> fingers = parse_number_in(words[7], 1.0, kMostFingers);
+                 if (!fingers || *fingers != std::floor(*fingers))
+                     return "drag: --fingers must be a whole number from 1 to " +
+                            std::to_string(kMostFingers) + ", got \"" + words[7] + "\"";
+             }
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_drag(words); }},
+        {"pinch", "X Y FROM TO SECONDS", "two fingers around a point spread from FROM to TO pixels apart",
+         [](const Console& console, const Words& words) -> std::string {
+             if (words.size() != 6) return usage(words[0]) + got(words);
+             const Vector2 screen = console.screen_size();
+             if (std::string problem = point_problem(words, screen); !problem.empty()) return problem;
+             const double widest = std::hypot(screen.x, screen.y);
+             for (std::size_t at = 3; at <= 4; ++at)
+                 if (!parse_number_in(words[at], 0.0, widest))
+                     return std::string("pinch: ") + (at == 3 ? "FROM" : "TO") +
+                            " must be a spread in pixels from 0 to " + format_number(std::floor(widest)) +
+                            ", got \"" + words[at] + "\"";
+             return gesture_seconds_problem(words, 5);
+         },
+         [](Console& console, const Words& words) { return console.run_pinch(words); }},
+        {"mouse", "X Y", "puts the pointer at a screen point",
+         [](const Console& console, const Words& words) -> std::string {
+             if (words.size() != 3) return usage(words[0]) + got(words);
+             return point_problem(words, console.screen_size());
+         },
+         [](Console& console, const Words& words) { return console.run_mouse(words); }},
+        {"mouse-drag", "BUTTON X1 Y1 X2 Y2 SECONDS",
+         "holds mouse button 0..2 (or left, right, middle) and moves",
+         [](const Console& console, const Words& words) -> std::string {
+             if (words.size() != 7) return usage(words[0]) + got(words);
+             if (!mouse_button_named(words[1]))
+                 return "mouse-drag: BUTTON must be 0, 1, 2, left, right or middle, got \"" + words[1] + "\"";
+             if (std::string problem = two_points_problem(words, 2, console.screen_size()); !problem.empty())
+                 return problem;
+             return gesture_seconds_problem(words, 6);
+         },
+         [](Console& console, const Words& words) { return console.run_mouse_drag(words); }},
+        {"wheel", "NOTCHES", "turns the mouse wheel (-100..100, positive away from the player)",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() != 2) return usage(words[0]) + got(words);
+             const std::optional<double> notches =
+                 parse_number_in(words[1], -kMostWheelNotches, kMostWheelNotches);
+             if (!notches || *notches == 0.0)
+                 return "wheel: NOTCHES must be a number from -100 to 100 other than 0, got \"" + words[1] +
+                        "\"";
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_wheel(words); }},
+        {"slide", "PATH VALUE", "sets the slider at PATH to VALUE, within its range",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() != 3) return usage(words[0]) + got(words);
+             if (!parse_number_in(words[2], -1e30, 1e30))
+                 return "slide: VALUE must be a number, got \"" + words[2] + "\"";
+             return "";
+         },
+         [](Console& console, const Words& words) { return console.run_slide(words); }},
+    };
+    return kRows;
 }
 
 CommandResult Console::run_hold(const std::vector<std::string>& words) {

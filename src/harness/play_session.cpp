@@ -192,58 +192,75 @@ bool store_unusable(const PreferenceStore& store, const PlayOptions& options, co
 
 }  // namespace
 
-int run_play(const PlayOptions& options) {
+namespace {
+
+/// What `harvelwind play` was asked to do, settled before the world is made.
+struct PlaySessionPlan {
+    SettingsResult settings;
+    WindowPlayOptions window;  ///< the window options, without the window when there is no display
+    bool timeline_mode = false;
+    bool console_mode = false;
+    bool by_hand = false;  ///< --window alone: the player drives
+    Playthrough playthrough;
+};
+
+/// Reads the settings and the route and settles the mode of play; nothing (with the message
+/// printed) when the options or files cannot be played.
+std::optional<PlaySessionPlan> plan_session(const PlayOptions& options) {
+    PlaySessionPlan plan;
     const std::filesystem::path content = options.content_dir;
     const std::filesystem::path settings_path = options.settings_path.empty()
                                                     ? content / "settings.toml"
                                                     : std::filesystem::path(options.settings_path);
-    SettingsResult settings = load_settings(settings_path);
-    if (!settings.ok()) {
-        for (const auto& error : settings.errors)
+    plan.settings = load_settings(settings_path);
+    if (!plan.settings.ok()) {
+        for (const auto& error : plan.settings.errors)
             std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
+        return std::nullopt;
     }
     if (!(options.frame > 0.0f) || !(options.seconds >= 0.0f)) {
         std::fprintf(stderr, "play: --frame must be > 0 and --seconds >= 0\n");
-        return 2;
+        return std::nullopt;
     }
-    if (options.seed) settings.settings.ads.simulation.seed = *options.seed;
+    if (options.seed) plan.settings.settings.ads.simulation.seed = *options.seed;
     // With no display nobody can play or watch the window: the session plays headless, and the
     // files asked for are drawn offscreen.
-    WindowPlayOptions window_options = options.window;
-    if (window_options.window)
+    plan.window = options.window;
+    if (plan.window.window)
         if (const std::string why = no_window_reason(); !why.empty()) {
-            window_options.window = false;
+            plan.window.window = false;
             std::fprintf(stderr, "window: %s; playing headless%s\n", why.c_str(),
-                         window_options.wanted()
+                         plan.window.wanted()
                              ? ", drawing the files asked for offscreen"
                              : " (--record DIR and --screenshot FILE draw without a display)");
         }
-    const bool timeline_mode = !options.input_file.empty();
-    const bool console_mode = options.console || (!options.window.window && !options.scene.empty() &&
-                                                  options.playthrough.empty() && !timeline_mode);
-    if (console_mode && timeline_mode) {
+    plan.timeline_mode = !options.input_file.empty();
+    plan.console_mode = options.console || (!options.window.window && !options.scene.empty() &&
+                                            options.playthrough.empty() && !plan.timeline_mode);
+    if (plan.console_mode && plan.timeline_mode) {
         std::fprintf(stderr, "play: --console and --input cannot be used together\n");
-        return 2;
+        return std::nullopt;
     }
     // `--window` alone plays by hand; with a route, an input timeline or the console, the window
     // shows that session.
-    const bool by_hand =
-        window_options.window && options.playthrough.empty() && !console_mode && !timeline_mode;
-    Playthrough playthrough;
-    if (!console_mode && !timeline_mode && !by_hand) {
+    plan.by_hand =
+        plan.window.window && options.playthrough.empty() && !plan.console_mode && !plan.timeline_mode;
+    if (!plan.console_mode && !plan.timeline_mode && !plan.by_hand) {
         const std::filesystem::path source = options.playthrough.empty()
                                                  ? content / "playthrough"
                                                  : std::filesystem::path(options.playthrough);
-        playthrough = load_playthrough(source, content.parent_path());
-        if (!playthrough.ok()) {
-            std::printf("playthrough: %s\n", playthrough.error.c_str());
-            return 2;
+        plan.playthrough = load_playthrough(source, content.parent_path());
+        if (!plan.playthrough.ok()) {
+            std::printf("playthrough: %s\n", plan.playthrough.error.c_str());
+            return std::nullopt;
         }
     }
+    return plan;
+}
 
-    Transcript transcript(stdout);
-    transcript.set_muted(options.quiet);
+/// The log sink's options for `options`: the ad network's own lines when asked, and the trace
+/// (straight to stdout under --quiet, else into the transcript).
+TranscriptLogSink::Options sink_options_for(const PlayOptions& options, Transcript& transcript) {
     TranscriptLogSink::Options sink_options;
     sink_options.print_ads = options.ads_log;
     if (options.trace && options.quiet)
@@ -254,6 +271,51 @@ int run_play(const PlayOptions& options) {
         };
     else if (options.trace)
         sink_options.trace = [&transcript](std::string_view line) { transcript.line(line); };
+    return sink_options;
+}
+
+/// Tells what the session could not save: the store was unusable from the start (the game played
+/// on memory), or writes it refused are still unsaved after one more try. True when either holds.
+bool tell_store_trouble(World& world, Transcript& transcript, bool unusable_store) {
+    if (unusable_store) {
+        transcript.line(
+            "play: the progress store could not be used; this run played on memory and saved nothing");
+        return true;
+    }
+    if (world.prefs().retry_unsaved()) return false;
+    std::string keys;
+    for (const std::string& key : world.prefs().unsaved_keys())
+        keys += (keys.empty() ? "" : ", ") + format_preference_key(key);
+    transcript.line("play: some progress was not saved (the store refused its writes): " + keys +
+                    " hold this run's values only in memory");
+    return true;
+}
+
+/// The session's last lines: the time played and the progress summary.
+void tell_ending(World& world, Transcript& transcript) {
+    transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +
+                    std::to_string(world.frame_count()) + " frames, ending in \"" + world.scene_name() +
+                    "\"");
+    for (const std::string& line : progress_summary(world.prefs()))
+        transcript.line(line);
+}
+
+}  // namespace
+
+int run_play(const PlayOptions& options) {
+    std::optional<PlaySessionPlan> plan = plan_session(options);
+    if (!plan) return kCouldNotStart;
+    const std::filesystem::path content = options.content_dir;
+    SettingsResult& settings = plan->settings;
+    const WindowPlayOptions& window_options = plan->window;
+    const bool timeline_mode = plan->timeline_mode;
+    const bool console_mode = plan->console_mode;
+    const bool by_hand = plan->by_hand;
+    const Playthrough& playthrough = plan->playthrough;
+
+    Transcript transcript(stdout);
+    transcript.set_muted(options.quiet);
+    const TranscriptLogSink::Options sink_options = sink_options_for(options, transcript);
     Log boot_log;
     boot_log.add_sink(std::make_shared<TranscriptLogSink>(transcript, sink_options));
     std::unique_ptr<FreshStoreFolder> fresh;
@@ -337,23 +399,9 @@ int run_play(const PlayOptions& options) {
         if (!failure.empty()) transcript.line(failure);
         if (console.out_of_time())
             transcript.line("-- stopped after --seconds " + format_number(*window_options.seconds));
-        if (unusable_store) {
-            transcript.line(
-                "play: the progress store could not be used; this run played on memory and saved nothing");
-            if (status == kPlayedThrough) status = kStoreUnusable;
-        } else if (!world.prefs().retry_unsaved()) {
-            std::string keys;
-            for (const std::string& key : world.prefs().unsaved_keys())
-                keys += (keys.empty() ? "" : ", ") + format_preference_key(key);
-            transcript.line("play: some progress was not saved (the store refused its writes): " + keys +
-                            " hold this run's values only in memory");
-            if (status == kPlayedThrough) status = kStoreUnusable;
-        }
-        transcript.line("-- played " + format_number(world.unscaled_time()) + " s in " +
-                        std::to_string(world.frame_count()) + " frames, ending in \"" + world.scene_name() +
-                        "\"");
-        for (const std::string& line : progress_summary(world.prefs()))
-            transcript.line(line);
+        if (tell_store_trouble(world, transcript, unusable_store) && status == kPlayedThrough)
+            status = kStoreUnusable;
+        tell_ending(world, transcript);
     }
     return status;
 }

@@ -38,7 +38,7 @@ constexpr std::string_view kExpectedInputs = "a key such as W or Space, axis:NAM
 }  // namespace
 
 InputService* input_service(const World& world) {
-    return dynamic_cast<InputService*>(world.service<Input>());
+    return world.service<InputService>();
 }
 
 std::optional<HeldInput> parse_held_input(std::string_view text, const InputSettings& settings,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -203,11 +204,17 @@ public:
     std::unique_ptr<PreferenceStore> replace_prefs(std::unique_ptr<PreferenceStore> prefs);
     /// The script classes this world knows.
     ScriptRegistry& scripts() { return registry_; }
-    /// Adds a service; the world owns it and calls it in the order added.
-    template <class T>
+    /// Adds a service under its interface I (`add_service<Input>(std::make_unique<InputService>(...))`,
+    /// or under its own type when no interface is named); the world owns it and calls it in the
+    /// order added. Scripts find it by the interface, `service<I>()`; the engine finds the same
+    /// object by its own type, `service<T>()`, and never down-casts the interface.
+    template <class I = void, class T>
     T& add_service(std::unique_ptr<T> service) {
+        using Key = std::conditional_t<std::is_void_v<I>, T, I>;
+        static_assert(std::is_base_of_v<Key, T>, "a service is added under an interface it implements");
         T& ref = *service;
-        add_service_erased(typeid(T), std::move(service));
+        add_service_erased(typeid(Key), std::move(service));
+        if constexpr (!std::is_same_v<Key, T>) add_service_alias(typeid(T), ref);
         return ref;
     }
     /// The service of type T, or nullptr.
@@ -247,6 +254,7 @@ private:
     void resume_next_frame(std::uint32_t id) override;
 
     void add_service_erased(std::type_index type, std::unique_ptr<WorldService> service);
+    void add_service_alias(std::type_index type, WorldService& service);
     WorldService* find_service(std::type_index type) const;
     GameObject& make_object(std::string name, bool template_space);
     void on_script_attached(Script& script);

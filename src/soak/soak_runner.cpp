@@ -468,6 +468,158 @@ int run_soak_replay(const SoakOptions& options, std::ostream& out, std::ostream&
     return 0;
 }
 
+namespace {
+
+/// A file of world `world` in the soak's folder ("" the world's store folder).
+std::filesystem::path world_file(const SoakFolder& folder, int world, const char* suffix) {
+    return folder.path() / ("world-" + std::to_string(world) + suffix);
+}
+
+/// What the world process `world` left behind once it ended with `child_status`: its result, or a
+/// crash with the life it was playing; its files are removed.
+SoakWorldResult collect_world(const SoakFolder& folder, int world, int child_status) {
+    SoakWorldResult result;
+    result.world = world;
+    bool read = false;
+    if (WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0) {
+        std::ifstream in(world_file(folder, world, ".json"));
+        try {
+            result = from_json(Json::parse(in));
+            read = true;
+        } catch (const std::exception&) {
+        }
+    }
+    if (!read) {
+        result.failure = SoakFailure{"crash", describe_status(child_status), "", 0};
+        result.failing_life = last_life(world_file(folder, world, ".lines"));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(world_file(folder, world, ".json"), ignored);
+    std::filesystem::remove(world_file(folder, world, ".lines"), ignored);
+    std::filesystem::remove_all(world_file(folder, world, ""), ignored);
+    return result;
+}
+
+/// Plays the worlds in at most `jobs` processes at once, counting each finished one into
+/// `outcome` (with a progress line on `err` when asked); returns the failed ones by world number.
+std::vector<SoakWorldResult> play_worlds(const SoakOptions& options, const SoakSetup& setup,
+                                         const SoakFolder& folder, int jobs, SoakOutcome& outcome,
+                                         std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    const auto more_worlds = [&](int next) {
+        if (options.wall_seconds) return elapsed() < *options.wall_seconds;
+        return next < options.worlds;
+    };
+    std::map<pid_t, int> running;
+    std::vector<SoakWorldResult> failed;
+    int next_world = 0;
+    double last_progress = 0.0;
+    while (!running.empty() || more_worlds(next_world)) {
+        while (static_cast<int>(running.size()) < jobs && more_worlds(next_world)) {
+            SoakWorldPlan plan{options.seed, next_world, options.seconds, world_file(folder, next_world, "")};
+            std::fflush(nullptr);
+            out.flush();
+            err.flush();
+            const pid_t pid = fork();
+            if (pid < 0) {
+                err << "soak: cannot start a world process (" << std::strerror(errno) << ")\n";
+                break;
+            }
+            if (pid == 0)
+                world_process(setup, plan, world_file(folder, next_world, ".lines"),
+                              world_file(folder, next_world, ".json"));
+            running[pid] = next_world++;
+        }
+        if (running.empty()) break;
+        int child_status = 0;
+        const pid_t done = waitpid(-1, &child_status, 0);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        const auto found = running.find(done);
+        if (found == running.end()) continue;
+        const int world = found->second;
+        running.erase(found);
+        SoakWorldResult result = collect_world(folder, world, child_status);
+        ++outcome.worlds;
+        outcome.stats.add(result.stats);
+        if (options.progress && (result.failure || elapsed() - last_progress >= kProgressSeconds)) {
+            last_progress = elapsed();
+            err << "soak: " << outcome.worlds << " worlds done, " << fixed(outcome.stats.seconds, 0)
+                << " s played, " << failed.size() + (result.failure ? 1 : 0) << " failures, "
+                << fixed(elapsed(), 0) << " s of wall time";
+            if (result.failure)
+                err << "; world " << world << " broke " << result.failure->kind << ": "
+                    << result.failure->detail;
+            err << "\n";
+        }
+        if (result.failure) failed.push_back(std::move(result));
+    }
+    outcome.wall_seconds = elapsed();
+    std::sort(failed.begin(), failed.end(),
+              [](const SoakWorldResult& a, const SoakWorldResult& b) { return a.world < b.world; });
+    return failed;
+}
+
+/// Tells one failed world on `out`: what broke, its script (written to the failures folder) and
+/// whether replaying it breaks the same rule again; the first world of each broken rule is shrunk
+/// to the shortest script that still breaks it (`shrunk_by_signature` remembers which).
+void report_failure(const SoakOptions& options, const SoakSetup& setup, const SoakFolder& folder,
+                    const SoakWorldResult& result, std::map<std::string, int>& shrunk_by_signature,
+                    SoakOutcome& outcome, std::ostream& out) {
+    ++outcome.failures;
+    const SoakFailure& failure = *result.failure;
+    const SoakLife& life = result.failing_life;
+    const std::string name =
+        "seed-" + std::to_string(options.seed) + "-world-" + std::to_string(result.world);
+    const std::filesystem::path full_file = std::filesystem::path(options.failures_dir) / (name + ".txt");
+    out << "soak: FAILURE in world " << result.world << " (seed " << options.seed << ", life " << life.index
+        << ", started in \"" << life.start_scene << "\", ad seed " << life.ad_seed << ", frames of "
+        << frame_text(life.frame) << " s): " << failure.kind << ": " << failure.detail
+        << (failure.scene.empty() ? "" : " (scene \"" + failure.scene + "\")") << "\n";
+    write_text(full_file, script_text(options, result, life, full_file.string(), false));
+    outcome.failure_files.push_back(full_file.string());
+    out << "soak: the last commands (all " << life.lines.size() << " in " << full_file.string() << "):\n";
+    const std::size_t from = life.lines.size() > kTailLines ? life.lines.size() - kTailLines : 0;
+    for (std::size_t i = from; i < life.lines.size(); ++i)
+        out << "   " << life.lines[i] << "\n";
+    const std::string signature = failure.signature();
+    int replay_number = 0;
+    const auto still_fails = [&](const std::vector<std::string>& lines) {
+        SoakLife candidate = life;
+        candidate.lines = lines;
+        return replay_fails_in_child(setup, candidate, signature,
+                                     folder.path() / ("replay-" + std::to_string(replay_number++)));
+    };
+    const bool reproduced = still_fails(life.lines);
+    out << "soak: replaying the script " << (reproduced ? "breaks the same rule" : "does NOT break it again")
+        << "\n";
+    const auto first = shrunk_by_signature.find(signature);
+    if (reproduced && options.shrink && first != shrunk_by_signature.end()) {
+        out << "soak: the same rule broke in world " << first->second << ": shrunk there, not again\n";
+    } else if (reproduced && options.shrink) {
+        shrunk_by_signature[signature] = result.world;
+        int tries = 0;
+        SoakLife shrunk = life;
+        shrunk.lines = shrink_lines(life.lines, still_fails, ShrinkBudget{}, &tries);
+        const std::filesystem::path shrunk_file =
+            std::filesystem::path(options.failures_dir) / (name + "-shrunk.txt");
+        write_text(shrunk_file, script_text(options, result, shrunk, shrunk_file.string(), true));
+        outcome.failure_files.push_back(shrunk_file.string());
+        out << "soak: shrunk to " << shrunk.lines.size() << " of " << life.lines.size() << " commands in "
+            << tries << " replays, " << shrunk_file.string() << ":\n";
+        for (const std::string& line : shrunk.lines)
+            out << "   " << line << "\n";
+    }
+    out << "soak: replay with: harvelwind soak --replay " << full_file.string() << "\n";
+}
+
+}  // namespace
+
 SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream& err, int& status) {
     SoakOutcome outcome;
     status = 2;
@@ -485,133 +637,10 @@ SoakOutcome run_soak(const SoakOptions& options, std::ostream& out, std::ostream
         err << "soak: cannot make a folder for the worlds' stores\n";
         return outcome;
     }
-
-    const auto started = std::chrono::steady_clock::now();
-    const auto elapsed = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
-    const auto more_worlds = [&](int next) {
-        if (options.wall_seconds) return elapsed() < *options.wall_seconds;
-        return next < options.worlds;
-    };
-    std::map<pid_t, int> running;
-    std::vector<SoakWorldResult> failed;
-    int next_world = 0;
-    double last_progress = 0.0;
-    const auto world_file = [&](int world, const char* suffix) {
-        return folder.path() / ("world-" + std::to_string(world) + suffix);
-    };
-    while (!running.empty() || more_worlds(next_world)) {
-        while (static_cast<int>(running.size()) < jobs && more_worlds(next_world)) {
-            SoakWorldPlan plan{options.seed, next_world, options.seconds, world_file(next_world, "")};
-            std::fflush(nullptr);
-            out.flush();
-            err.flush();
-            const pid_t pid = fork();
-            if (pid < 0) {
-                err << "soak: cannot start a world process (" << std::strerror(errno) << ")\n";
-                break;
-            }
-            if (pid == 0)
-                world_process(setup, plan, world_file(next_world, ".lines"), world_file(next_world, ".json"));
-            running[pid] = next_world++;
-        }
-        if (running.empty()) break;
-        int child_status = 0;
-        const pid_t done = waitpid(-1, &child_status, 0);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        const auto found = running.find(done);
-        if (found == running.end()) continue;
-        const int world = found->second;
-        running.erase(found);
-        SoakWorldResult result;
-        result.world = world;
-        bool read = false;
-        if (WIFEXITED(child_status) && WEXITSTATUS(child_status) == 0) {
-            std::ifstream in(world_file(world, ".json"));
-            try {
-                result = from_json(Json::parse(in));
-                read = true;
-            } catch (const std::exception&) {
-            }
-        }
-        if (!read) {
-            result.failure = SoakFailure{"crash", describe_status(child_status), "", 0};
-            result.failing_life = last_life(world_file(world, ".lines"));
-        }
-        std::error_code ignored;
-        std::filesystem::remove(world_file(world, ".json"), ignored);
-        std::filesystem::remove(world_file(world, ".lines"), ignored);
-        std::filesystem::remove_all(world_file(world, ""), ignored);
-        ++outcome.worlds;
-        outcome.stats.add(result.stats);
-        if (options.progress && (result.failure || elapsed() - last_progress >= kProgressSeconds)) {
-            last_progress = elapsed();
-            err << "soak: " << outcome.worlds << " worlds done, " << fixed(outcome.stats.seconds, 0)
-                << " s played, " << failed.size() + (result.failure ? 1 : 0) << " failures, "
-                << fixed(elapsed(), 0) << " s of wall time";
-            if (result.failure)
-                err << "; world " << world << " broke " << result.failure->kind << ": "
-                    << result.failure->detail;
-            err << "\n";
-        }
-        if (result.failure) failed.push_back(std::move(result));
-    }
-    outcome.wall_seconds = elapsed();
-
-    std::sort(failed.begin(), failed.end(),
-              [](const SoakWorldResult& a, const SoakWorldResult& b) { return a.world < b.world; });
+    const std::vector<SoakWorldResult> failed = play_worlds(options, setup, folder, jobs, outcome, out, err);
     std::map<std::string, int> shrunk_by_signature;
-    for (const SoakWorldResult& result : failed) {
-        ++outcome.failures;
-        const SoakFailure& failure = *result.failure;
-        const SoakLife& life = result.failing_life;
-        const std::string name =
-            "seed-" + std::to_string(options.seed) + "-world-" + std::to_string(result.world);
-        const std::filesystem::path full_file = std::filesystem::path(options.failures_dir) / (name + ".txt");
-        out << "soak: FAILURE in world " << result.world << " (seed " << options.seed << ", life "
-            << life.index << ", started in \"" << life.start_scene << "\", ad seed " << life.ad_seed
-            << ", frames of " << frame_text(life.frame) << " s): " << failure.kind << ": " << failure.detail
-            << (failure.scene.empty() ? "" : " (scene \"" + failure.scene + "\")") << "\n";
-        write_text(full_file, script_text(options, result, life, full_file.string(), false));
-        outcome.failure_files.push_back(full_file.string());
-        out << "soak: the last commands (all " << life.lines.size() << " in " << full_file.string() << "):\n";
-        const std::size_t from = life.lines.size() > kTailLines ? life.lines.size() - kTailLines : 0;
-        for (std::size_t i = from; i < life.lines.size(); ++i)
-            out << "   " << life.lines[i] << "\n";
-        const std::string signature = failure.signature();
-        int replay_number = 0;
-        const auto still_fails = [&](const std::vector<std::string>& lines) {
-            SoakLife candidate = life;
-            candidate.lines = lines;
-            return replay_fails_in_child(setup, candidate, signature,
-                                         folder.path() / ("replay-" + std::to_string(replay_number++)));
-        };
-        const bool reproduced = still_fails(life.lines);
-        out << "soak: replaying the script "
-            << (reproduced ? "breaks the same rule" : "does NOT break it again") << "\n";
-        const auto first = shrunk_by_signature.find(signature);
-        if (reproduced && options.shrink && first != shrunk_by_signature.end()) {
-            out << "soak: the same rule broke in world " << first->second << ": shrunk there, not again\n";
-        } else if (reproduced && options.shrink) {
-            shrunk_by_signature[signature] = result.world;
-            int tries = 0;
-            SoakLife shrunk = life;
-            shrunk.lines = shrink_lines(life.lines, still_fails, ShrinkBudget{}, &tries);
-            const std::filesystem::path shrunk_file =
-                std::filesystem::path(options.failures_dir) / (name + "-shrunk.txt");
-            write_text(shrunk_file, script_text(options, result, shrunk, shrunk_file.string(), true));
-            outcome.failure_files.push_back(shrunk_file.string());
-            out << "soak: shrunk to " << shrunk.lines.size() << " of " << life.lines.size() << " commands in "
-                << tries << " replays, " << shrunk_file.string() << ":\n";
-            for (const std::string& line : shrunk.lines)
-                out << "   " << line << "\n";
-        }
-        out << "soak: replay with: harvelwind soak --replay " << full_file.string() << "\n";
-    }
+    for (const SoakWorldResult& result : failed)
+        report_failure(options, setup, folder, result, shrunk_by_signature, outcome, out);
     print_summary(options, outcome, jobs, out);
     status = outcome.failures > 0 ? 1 : 0;
     return outcome;

@@ -70,7 +70,7 @@ struct RewardFixture {
     void frames(int count) { t.frames(count, kFrame); }
     std::int32_t coins() { return progress::coins(t.world.prefs()); }
     const std::vector<std::string>& opened() const {
-        return static_cast<HeadlessApplication*>(t.world.service<Application>())->opened_urls();
+        return t.world.service<HeadlessApplication>()->opened_urls();
     }
 
     TestWorld t;

@@ -208,6 +208,23 @@ TEST(ConsoleCommands, EchoesEachCommandAndTellsHelpOneLinePerCommand) {
     EXPECT_EQ(one[1].rfind("   wait SECONDS", 0), 0u) << one[1];
 }
 
+TEST(ConsoleCommands, TheGuideListsEveryCommandOfTheTableInItsOrder) {
+    std::ifstream guide(std::string(HARVELWIND_SOURCE_DIR) + "/docs/console.md");
+    ASSERT_TRUE(guide) << "docs/console.md";
+    std::vector<std::string> listed;
+    bool in_commands = false;
+    for (std::string line; std::getline(guide, line);) {
+        if (line.rfind("## ", 0) == 0) in_commands = line == "## Commands";
+        if (!in_commands || line.rfind("| `", 0) != 0) continue;
+        const std::size_t end = line.find_first_of(" `", 3);
+        listed.push_back(line.substr(3, end - 3));
+    }
+    std::vector<std::string> table;
+    for (const ConsoleCommand& command : Console::commands())
+        table.emplace_back(command.name);
+    EXPECT_EQ(listed, table) << "docs/console.md's command table must list Console::commands() in order";
+}
+
 TEST(ConsoleCommands, LookTellsSceneTimeCoinsPanelsButtonsAndLabels) {
     ConsoleWorld t;
     t.world.prefs().set_int(progress::kCoinsKey, 250);

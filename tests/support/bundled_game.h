@@ -72,7 +72,7 @@ struct BundledGame {
         return clicked;
     }
     /// The input service, for holding keys and axes.
-    InputService& input() { return *dynamic_cast<InputService*>(world->service<Input>()); }
+    InputService& input() { return *world->service<InputService>(); }
     /// True when the object at `path` exists and is active in the hierarchy.
     bool active(std::string_view path) const {
         const GameObject* object = world->find(path);

@@ -155,7 +155,7 @@ void play_walk(World& world, const std::filesystem::path& timeline_file) {
     for (const std::string& error : walk.errors)
         world.log().error(error);
     if (!walk.ok()) return;
-    auto* input_service = dynamic_cast<InputService*>(world.service<Input>());
+    auto* input_service = world.service<InputService>();
     if (!input_service) {
         world.log().error("on foot: the world has no input service; the walk is not played");
         return;

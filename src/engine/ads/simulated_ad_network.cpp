@@ -210,75 +210,75 @@ void SimulatedAdNetwork::refuse(const std::string& call, const std::string& reas
     deliver(onError, AdShowError{reason});
 }
 
-void SimulatedAdNetwork::ShowRewarded(const std::optional<std::string>& response_id,
-                                      ResponseCallback onOpened, ResponseCallback onRewarded,
-                                      ResponseCallback onClosed, ShowErrorCallback onError) {
-    note(3, "ads: ShowRewarded(" + id_text(response_id) + ")");
-    if (auto reason = refuse_show(response_id, Format::kRewarded)) {
-        refuse("rewarded video show", *reason, onError);
-        return;
+std::optional<std::pair<AdResponse, double>> SimulatedAdNetwork::open_fullscreen(
+    const std::optional<std::string>& response_id, Format format, const std::string& what,
+    const std::string& failure, ResponseCallback onOpened, ShowErrorCallback onError) {
+    if (auto reason = refuse_show(response_id, format)) {
+        refuse(what + " show", *reason, onError);
+        return std::nullopt;
     }
     const AdResponse response{*response_id, take(*response_id).zone_id};
     const bool fails = random_.chance(settings_.failure_rate);
     const double open = random_.between(settings_.latency_min, settings_.latency_max);
     if (fails) {
-        at(open, [this, onError = std::move(onError)] {
-            note(1, "ads: rewarded video failed to play");
+        at(open, [this, failure, onError = std::move(onError)] {
+            note(1, "ads: " + failure);
             deliver(onError, AdShowError{"the advert failed to play"});
         });
-        return;
+        return std::nullopt;
     }
     fullscreen_open_ = true;
+    at(open, [this, what, response, onOpened = std::move(onOpened)] {
+        note(2, "ads: " + what + " " + response.response_id + " opened");
+        deliver(onOpened, response);
+    });
+    return std::make_pair(response, open);
+}
+
+void SimulatedAdNetwork::close_fullscreen(double delay, const AdResponse& response, std::string closed,
+                                          ResponseCallback onClosed) {
+    at(delay, [this, response, closed = std::move(closed), onClosed = std::move(onClosed)] {
+        fullscreen_open_ = false;
+        note(2, "ads: " + closed);
+        deliver(onClosed, response);
+    });
+}
+
+void SimulatedAdNetwork::ShowRewarded(const std::optional<std::string>& response_id,
+                                      ResponseCallback onOpened, ResponseCallback onRewarded,
+                                      ResponseCallback onClosed, ShowErrorCallback onError) {
+    note(3, "ads: ShowRewarded(" + id_text(response_id) + ")");
+    const auto opened =
+        open_fullscreen(response_id, Format::kRewarded, "rewarded video", "rewarded video failed to play",
+                        std::move(onOpened), std::move(onError));
+    if (!opened) return;
+    const auto& [response, open] = *opened;
     const bool skipped = random_.chance(settings_.skip_rate);
     const double video = settings_.video_seconds;
     const double watched = skipped ? random_.between(kShortestSkip, kLongestSkip) * video : video;
-    at(open, [this, response, onOpened = std::move(onOpened)] {
-        note(2, "ads: rewarded video " + response.response_id + " opened");
-        deliver(onOpened, response);
-    });
     if (!skipped) {
         at(open + video, [this, response, onRewarded = std::move(onRewarded)] {
             note(2, "ads: rewarded video " + response.response_id + " watched to its end");
             deliver(onRewarded, response);
         });
     }
-    at(open + watched + (skipped ? 0.0 : kCloseDelay),
-       [this, response, skipped, onClosed = std::move(onClosed)] {
-           fullscreen_open_ = false;
-           note(2, "ads: rewarded video " + response.response_id +
-                       (skipped ? " closed before its end" : " closed"));
-           deliver(onClosed, response);
-       });
+    close_fullscreen(
+        open + watched + (skipped ? 0.0 : kCloseDelay), response,
+        "rewarded video " + response.response_id + (skipped ? " closed before its end" : " closed"),
+        std::move(onClosed));
 }
 
 void SimulatedAdNetwork::ShowInterstitial(const std::optional<std::string>& response_id,
                                           ResponseCallback onOpened, ResponseCallback onClosed,
                                           ShowErrorCallback onError) {
     note(3, "ads: ShowInterstitial(" + id_text(response_id) + ")");
-    if (auto reason = refuse_show(response_id, Format::kInterstitial)) {
-        refuse("interstitial show", *reason, onError);
-        return;
-    }
-    const AdResponse response{*response_id, take(*response_id).zone_id};
-    const bool fails = random_.chance(settings_.failure_rate);
-    const double open = random_.between(settings_.latency_min, settings_.latency_max);
-    if (fails) {
-        at(open, [this, onError = std::move(onError)] {
-            note(1, "ads: interstitial failed to show");
-            deliver(onError, AdShowError{"the advert failed to play"});
-        });
-        return;
-    }
-    fullscreen_open_ = true;
-    at(open, [this, response, onOpened = std::move(onOpened)] {
-        note(2, "ads: interstitial " + response.response_id + " opened");
-        deliver(onOpened, response);
-    });
-    at(open + settings_.interstitial_seconds, [this, response, onClosed = std::move(onClosed)] {
-        fullscreen_open_ = false;
-        note(2, "ads: interstitial " + response.response_id + " closed");
-        deliver(onClosed, response);
-    });
+    const auto opened =
+        open_fullscreen(response_id, Format::kInterstitial, "interstitial", "interstitial failed to show",
+                        std::move(onOpened), std::move(onError));
+    if (!opened) return;
+    const auto& [response, open] = *opened;
+    close_fullscreen(open + settings_.interstitial_seconds, response,
+                     "interstitial " + response.response_id + " closed", std::move(onClosed));
 }
 
 // --- standard banner -----------------------------------------------------------------------

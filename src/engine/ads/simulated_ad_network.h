@@ -123,6 +123,17 @@ private:
     void at(double delay, std::function<void()> action);
     void note(int level, const std::string& text);
     void refuse(const std::string& call, const std::string& reason, const ShowErrorCallback& onError);
+    /// The start of a full-screen show (`what` is "rewarded video" or "interstitial"): refused,
+    /// or the advert taken and the draw of whether it plays and how long it takes to open; a
+    /// failure is scheduled (`failure` its line) and gives nothing, else the "opened" call is
+    /// scheduled and the response and seconds to opening are returned.
+    std::optional<std::pair<AdResponse, double>> open_fullscreen(
+        const std::optional<std::string>& response_id, Format format, const std::string& what,
+        const std::string& failure, ResponseCallback onOpened, ShowErrorCallback onError);
+    /// Schedules the close of the full-screen advert after `delay` seconds: its line `closed`
+    /// ("rewarded video ID closed"), then `onClosed`.
+    void close_fullscreen(double delay, const AdResponse& response, std::string closed,
+                          ResponseCallback onClosed);
     template <class Arg>
     void deliver(const std::function<void(const Arg&)>& callback, Arg arg) {
         if (callback) world_.post([callback, arg = std::move(arg)] { callback(arg); });

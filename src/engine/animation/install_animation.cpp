@@ -13,8 +13,7 @@ AnimationService& install_animation(World& world) {
         world.log().warning("install_animation: this world already has an animation service");
         return *existing;
     }
-    auto& clock = static_cast<AnimationClock&>(
-        world.add_service<AnimationService>(std::make_unique<AnimationClock>(world)));
+    AnimationClock& clock = world.add_service<AnimationService>(std::make_unique<AnimationClock>(world));
     clock.adopt_scene();
     return clock;
 }

@@ -10,7 +10,7 @@ namespace hw {
 
 AudioService& install_audio(World& world) {
     world.scripts().add<MusicPlaylistManager>("MusicPlaylistManager");
-    if (auto* existing = dynamic_cast<AudioService*>(world.service<Audio>())) return *existing;
+    if (auto* existing = world.service<AudioService>()) return *existing;
     auto service = std::make_unique<AudioService>(world);
     AudioService& ref = *service;
     world.add_service<Audio>(std::move(service));

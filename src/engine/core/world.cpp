@@ -68,6 +68,7 @@ World::~World() {
     state_->update_list.clear();
     state_->fixed_list.clear();
     state_->owned.clear();
+    state_->service_aliases.clear();
     state_->services.clear();
 }
 
@@ -97,9 +98,15 @@ void World::add_service_erased(std::type_index type, std::unique_ptr<WorldServic
     state_->services.emplace_back(type, std::move(service));
 }
 
+void World::add_service_alias(std::type_index type, WorldService& service) {
+    state_->service_aliases.emplace_back(type, &service);
+}
+
 WorldService* World::find_service(std::type_index type) const {
     for (auto& [key, service] : state_->services)
         if (key == type) return service.get();
+    for (auto& [key, service] : state_->service_aliases)
+        if (key == type) return service;
     return nullptr;
 }
 

@@ -124,6 +124,8 @@ struct World::State {
     std::vector<std::uint32_t> free_sequences;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services;
+    /// The same services under their own types (not owned, never called through this list).
+    std::vector<std::pair<std::type_index, WorldService*>> service_aliases;
     std::shared_ptr<CodeSceneSource> code_scenes;
     std::vector<std::shared_ptr<SceneSource>> scene_sources;
     int pending_scene = -1;

@@ -126,103 +126,121 @@ void InputService::play(InputTimeline timeline) {
 }
 
 void InputService::apply(const InputChange& change) {
-    Log& log = world_.log();
     using Kind = InputChange::Kind;
     switch (change.kind) {
         case Kind::kKeyDown:
         case Kind::kKeyUp:
             if (change.code < 0 || change.code >= kKeyCodeCount) {
-                log.warning("Input: key code " + std::to_string(change.code) + " is outside 0.." +
-                            std::to_string(kKeyCodeCount - 1));
+                world_.log().warning("Input: key code " + std::to_string(change.code) + " is outside 0.." +
+                                     std::to_string(kKeyCodeCount - 1));
                 return;
             }
             set_key(change.code, change.kind == Kind::kKeyDown);
             return;
         case Kind::kButtonDown:
-        case Kind::kButtonUp: {
-            const int index = button_index(change.name);
-            if (index < 0) {
-                log.warning("Input: no button named \"" + change.name + "\"");
-                return;
-            }
-            ButtonState& button = buttons_[static_cast<std::size_t>(index)];
-            const bool down = change.kind == Kind::kButtonDown;
-            if (button.direct_held == down) return;
-            button.direct_held = down;
-            (down ? button.direct_down : button.direct_up) = true;
+        case Kind::kButtonUp:
+            apply_button(change);
             return;
-        }
         case Kind::kAxisSet:
-        case Kind::kAxisRelease: {
-            const int index = axis_index(change.name);
-            if (index < 0) {
-                log.warning("Input: no axis named \"" + change.name + "\"");
-                return;
-            }
-            AxisState& axis = axes_[static_cast<std::size_t>(index)];
-            if (change.kind == Kind::kAxisRelease) {
-                axis.held_at.reset();
-            } else if (std::isfinite(change.value)) {
-                axis.held_at = change.value;
-            } else {
-                log.warning("Input: axis \"" + change.name + "\" set to a value that is not finite");
-            }
+        case Kind::kAxisRelease:
+            apply_axis(change);
             return;
-        }
         case Kind::kMouseMove:
-            if (!finite(change.point)) {
-                log.warning("Input: pointer motion is not finite");
-                return;
-            }
-            mouse_motion_ += change.point;
-            if (!cursor_locked_) mouse_position_ += change.point;
-            return;
         case Kind::kMousePosition:
-            if (!finite(change.point)) {
-                log.warning("Input: pointer position is not finite");
-                return;
-            }
-            mouse_position_ = change.point;
-            return;
         case Kind::kMouseButtonDown:
         case Kind::kMouseButtonUp:
-            if (change.code < 0 || change.code >= kMouseButtonCount) {
-                log.warning("Input: no mouse button " + std::to_string(change.code) +
-                            " (buttons are 0, 1 and 2)");
-                return;
-            }
-            set_mouse_button(change.code, change.kind == Kind::kMouseButtonDown);
-            return;
         case Kind::kScroll:
-            if (!std::isfinite(change.value)) {
-                log.warning("Input: wheel turn is not finite");
-                return;
-            }
-            scroll_notches_ += change.value;
+            apply_mouse(change);
             return;
         case Kind::kTouchBegin:
         case Kind::kTouchMove:
-            if (!finite(change.point)) {
-                log.warning("Input: touch position of finger " + std::to_string(change.code) +
-                            " is not finite");
-                return;
-            }
-            if (change.kind == Kind::kTouchBegin)
-                touches_.begin(change.code, change.point, log);
-            else
-                touches_.move(change.code, change.point, log);
-            return;
         case Kind::kTouchEnd:
-        case Kind::kTouchCancel: {
-            const bool with_position = change.flag && finite(change.point);
-            touches_.end(change.code, with_position ? &change.point : nullptr,
-                         change.kind == Kind::kTouchCancel, log);
+        case Kind::kTouchCancel:
+            apply_touch(change);
             return;
-        }
         case Kind::kCursorLock:
             set_cursor_locked(change.flag);
             return;
     }
+}
+
+void InputService::apply_button(const InputChange& change) {
+    const int index = button_index(change.name);
+    if (index < 0) {
+        world_.log().warning("Input: no button named \"" + change.name + "\"");
+        return;
+    }
+    ButtonState& button = buttons_[static_cast<std::size_t>(index)];
+    const bool down = change.kind == InputChange::Kind::kButtonDown;
+    if (button.direct_held == down) return;
+    button.direct_held = down;
+    (down ? button.direct_down : button.direct_up) = true;
+}
+
+void InputService::apply_axis(const InputChange& change) {
+    const int index = axis_index(change.name);
+    if (index < 0) {
+        world_.log().warning("Input: no axis named \"" + change.name + "\"");
+        return;
+    }
+    AxisState& axis = axes_[static_cast<std::size_t>(index)];
+    if (change.kind == InputChange::Kind::kAxisRelease) {
+        axis.held_at.reset();
+    } else if (std::isfinite(change.value)) {
+        axis.held_at = change.value;
+    } else {
+        world_.log().warning("Input: axis \"" + change.name + "\" set to a value that is not finite");
+    }
+}
+
+void InputService::apply_mouse(const InputChange& change) {
+    Log& log = world_.log();
+    using Kind = InputChange::Kind;
+    if (change.kind == Kind::kMouseMove || change.kind == Kind::kMousePosition) {
+        if (!finite(change.point)) {
+            log.warning(change.kind == Kind::kMouseMove ? "Input: pointer motion is not finite"
+                                                        : "Input: pointer position is not finite");
+            return;
+        }
+        if (change.kind == Kind::kMousePosition) {
+            mouse_position_ = change.point;
+            return;
+        }
+        mouse_motion_ += change.point;
+        if (!cursor_locked_) mouse_position_ += change.point;
+    } else if (change.kind == Kind::kScroll) {
+        if (!std::isfinite(change.value)) {
+            log.warning("Input: wheel turn is not finite");
+            return;
+        }
+        scroll_notches_ += change.value;
+    } else {
+        if (change.code < 0 || change.code >= kMouseButtonCount) {
+            log.warning("Input: no mouse button " + std::to_string(change.code) +
+                        " (buttons are 0, 1 and 2)");
+            return;
+        }
+        set_mouse_button(change.code, change.kind == Kind::kMouseButtonDown);
+    }
+}
+
+void InputService::apply_touch(const InputChange& change) {
+    Log& log = world_.log();
+    using Kind = InputChange::Kind;
+    if (change.kind == Kind::kTouchEnd || change.kind == Kind::kTouchCancel) {
+        const bool with_position = change.flag && finite(change.point);
+        touches_.end(change.code, with_position ? &change.point : nullptr, change.kind == Kind::kTouchCancel,
+                     log);
+        return;
+    }
+    if (!finite(change.point)) {
+        log.warning("Input: touch position of finger " + std::to_string(change.code) + " is not finite");
+        return;
+    }
+    if (change.kind == Kind::kTouchBegin)
+        touches_.begin(change.code, change.point, log);
+    else
+        touches_.move(change.code, change.point, log);
 }
 
 void InputService::set_key(int code, bool down) {

@@ -114,6 +114,12 @@ private:
     };
 
     void apply(const InputChange& change);
+    /// The parts of apply for a named button, a named axis, the mouse's motion, place and wheel,
+    /// and a finger (each warns and ignores a change it cannot take).
+    void apply_button(const InputChange& change);
+    void apply_axis(const InputChange& change);
+    void apply_mouse(const InputChange& change);
+    void apply_touch(const InputChange& change);
     void set_key(int code, bool down);
     void set_mouse_button(int button, bool down);
     void update_buttons();

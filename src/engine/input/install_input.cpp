@@ -7,7 +7,7 @@
 namespace hw {
 
 InputService& install_input(World& world, InputSettings settings) {
-    if (auto* existing = dynamic_cast<InputService*>(world.service<Input>())) {
+    if (auto* existing = world.service<InputService>()) {
         world.log().warning("install_input: the world already has an input service; keeping it");
         return *existing;
     }

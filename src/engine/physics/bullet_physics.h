@@ -56,7 +56,7 @@ public:
     /// close together (the wheels of a car) cost little more than one. Bad rays are refused with
     /// raycast's warning and find nothing.
     void raycast_many(std::span<const Vector3> origins, Vector3 direction, float max_distance, LayerMask mask,
-                      std::span<RaycastHit> hits, std::span<bool> found);
+                      std::span<RaycastHit> hits, std::span<bool> found) override;
     /// Brings in the physics components of every scene object (for a world built before install).
     void adopt_scene();
     /// Number of Bullet collision objects in the simulation.
@@ -84,6 +84,12 @@ private:
     void refresh(GameObject& object);
     void drop(GameObject& object, bool deliver_exits);
     std::unique_ptr<bullet::ObjectRecord> build(GameObject& object, std::uint64_t serial);
+    /// The parts of build: the mover's capsule, the body with its solid colliders (one shape or a
+    /// compound), and a static or trigger object for each other collider.
+    void build_mover_part(bullet::ObjectRecord& record, CharacterController& mover);
+    void build_body_part(bullet::ObjectRecord& record, Rigidbody& body,
+                         const std::vector<Collider*>& colliders);
+    void build_collider_parts(bullet::ObjectRecord& record, const std::vector<Collider*>& colliders);
     void attach(bullet::ObjectRecord& record);
     void detach(bullet::ObjectRecord& record);
     void readd(bullet::ObjectRecord& record);

@@ -13,8 +13,7 @@ Physics& install_physics(World& world) {
         world.log().warning("install_physics: this world already has a physics world");
         return *existing;
     }
-    auto& physics =
-        static_cast<BulletPhysics&>(world.add_service<Physics>(std::make_unique<BulletPhysics>(world)));
+    BulletPhysics& physics = world.add_service<Physics>(std::make_unique<BulletPhysics>(world));
     physics.adopt_scene();
     return physics;
 }

@@ -32,6 +32,14 @@ std::unique_ptr<Part> new_part(ObjectRecord& record, PartRole role) {
     return part;
 }
 
+/// Moves the shape of `built` (and what it needs alive) into `record`; returns the shape.
+btCollisionShape* keep_shape(ObjectRecord& record, ColliderShape& built) {
+    btCollisionShape* shape = built.shape.get();
+    record.shapes.push_back(std::move(built.shape));
+    if (built.keep_alive) record.keep_alive.push_back(std::move(built.keep_alive));
+    return shape;
+}
+
 }  // namespace
 
 std::unique_ptr<ObjectRecord> BulletPhysics::build(GameObject& object, std::uint64_t serial) {
@@ -67,96 +75,99 @@ std::unique_ptr<ObjectRecord> BulletPhysics::build(GameObject& object, std::uint
     r.body = body;
     r.mover = mover;
 
-    auto keep_shape = [&r](ColliderShape& built) -> btCollisionShape* {
-        btCollisionShape* shape = built.shape.get();
-        r.shapes.push_back(std::move(built.shape));
-        if (built.keep_alive) r.keep_alive.push_back(std::move(built.keep_alive));
-        return shape;
-    };
+    if (mover) build_mover_part(r, *mover);
+    if (body) build_body_part(r, *body, colliders);
+    build_collider_parts(r, colliders);
+    return record;
+}
 
-    if (mover) {
-        auto part = new_part(r, PartRole::kMover);
-        auto shape = bullet::build_collider_shape(*mover, r.scale);
-        auto object_part = std::make_unique<btCollisionObject>();
-        object_part->setCollisionShape(keep_shape(*shape));
-        part->object = std::move(object_part);
-        part->colliders.push_back(
-            {mover, serial_of(*mover), btTransform::getIdentity(), part->object->getCollisionShape()});
-        r.mover_part = part.get();
-        r.parts.push_back(std::move(part));
-    }
+void BulletPhysics::build_mover_part(ObjectRecord& r, CharacterController& mover) {
+    auto part = new_part(r, PartRole::kMover);
+    auto shape = bullet::build_collider_shape(mover, r.scale);
+    auto object_part = std::make_unique<btCollisionObject>();
+    object_part->setCollisionShape(keep_shape(r, *shape));
+    part->object = std::move(object_part);
+    part->colliders.push_back(
+        {&mover, serial_of(mover), btTransform::getIdentity(), part->object->getCollisionShape()});
+    r.mover_part = part.get();
+    r.parts.push_back(std::move(part));
+}
 
-    if (body) {
-        const bool kinematic = body->is_kinematic();
-        auto part = new_part(r, kinematic ? PartRole::kKinematicBody : PartRole::kDynamicBody);
-        std::vector<std::pair<Collider*, ColliderShape>> solids;
-        for (Collider* collider : colliders) {
-            if (collider->is_trigger()) continue;
-            auto built = bullet::build_collider_shape(*collider, r.scale);
-            if (!built) continue;
-            if (built->mesh && !kinematic) {
-                world_.log().warning(
-                    "MeshCollider on \"" + object.name() +
-                    "\" is left out of its dynamic Rigidbody: triangle meshes cannot be simulated");
-                continue;
-            }
-            solids.emplace_back(collider, std::move(*built));
-        }
-        btCollisionShape* shape = nullptr;
-        if (solids.empty()) {
-            r.shapes.push_back(std::make_unique<btEmptyShape>());
-            shape = r.shapes.back().get();
-        } else if (solids.size() == 1 && solids.front().second.center.fuzzyZero()) {
-            shape = keep_shape(solids.front().second);
-            part->colliders.push_back(
-                {solids.front().first, serial_of(*solids.front().first), btTransform::getIdentity(), shape});
-        } else {
-            auto compound = std::make_unique<btCompoundShape>(solids.size() > 8);
-            for (auto& [collider, built] : solids) {
-                const btTransform local(btQuaternion::getIdentity(), built.center);
-                btCollisionShape* child = keep_shape(built);
-                compound->addChildShape(local, child);
-                part->colliders.push_back({collider, serial_of(*collider), local, child});
-            }
-            shape = compound.get();
-            r.shapes.push_back(std::move(compound));
-        }
-        const btScalar mass = kinematic ? 0.0f : body->mass();
-        btVector3 inertia(0, 0, 0);
-        if (!kinematic) {
-            if (solids.empty())
-                inertia = btVector3(1, 1, 1) * (0.1f * mass);
-            else
-                shape->calculateLocalInertia(mass, inertia);
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform = bullet::pose(object.position(), object.rotation());
-        info.m_linearDamping = damping_of(body->drag());
-        info.m_angularDamping = damping_of(body->angular_drag());
-        auto rigid = std::make_unique<btRigidBody>(info);
-        if (kinematic) {
-            rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            rigid->setActivationState(DISABLE_DEACTIVATION);
-        } else {
-            rigid->setLinearVelocity(bullet::to_bt(body->velocity()));
-            rigid->setAngularVelocity(bullet::to_bt(body->angular_velocity()));
-        }
-        if (!body->use_gravity()) rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        if (body->freeze_rotation()) rigid->setAngularFactor(0.0f);
-        part->object = std::move(rigid);
-        r.body_part = part.get();
-        r.parts.push_back(std::move(part));
-    }
-
+void BulletPhysics::build_body_part(ObjectRecord& r, Rigidbody& body_component,
+                                    const std::vector<Collider*>& colliders) {
+    Rigidbody* body = &body_component;
+    GameObject& object = *r.object;
+    const bool kinematic = body->is_kinematic();
+    auto part = new_part(r, kinematic ? PartRole::kKinematicBody : PartRole::kDynamicBody);
+    std::vector<std::pair<Collider*, ColliderShape>> solids;
     for (Collider* collider : colliders) {
-        if (collider == mover) continue;
-        if (body && !collider->is_trigger()) continue;
+        if (collider->is_trigger()) continue;
+        auto built = bullet::build_collider_shape(*collider, r.scale);
+        if (!built) continue;
+        if (built->mesh && !kinematic) {
+            world_.log().warning(
+                "MeshCollider on \"" + object.name() +
+                "\" is left out of its dynamic Rigidbody: triangle meshes cannot be simulated");
+            continue;
+        }
+        solids.emplace_back(collider, std::move(*built));
+    }
+    btCollisionShape* shape = nullptr;
+    if (solids.empty()) {
+        r.shapes.push_back(std::make_unique<btEmptyShape>());
+        shape = r.shapes.back().get();
+    } else if (solids.size() == 1 && solids.front().second.center.fuzzyZero()) {
+        shape = keep_shape(r, solids.front().second);
+        part->colliders.push_back(
+            {solids.front().first, serial_of(*solids.front().first), btTransform::getIdentity(), shape});
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(solids.size() > 8);
+        for (auto& [collider, built] : solids) {
+            const btTransform local(btQuaternion::getIdentity(), built.center);
+            btCollisionShape* child = keep_shape(r, built);
+            compound->addChildShape(local, child);
+            part->colliders.push_back({collider, serial_of(*collider), local, child});
+        }
+        shape = compound.get();
+        r.shapes.push_back(std::move(compound));
+    }
+    const btScalar mass = kinematic ? 0.0f : body->mass();
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (solids.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else
+            shape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bullet::pose(object.position(), object.rotation());
+    info.m_linearDamping = damping_of(body->drag());
+    info.m_angularDamping = damping_of(body->angular_drag());
+    auto rigid = std::make_unique<btRigidBody>(info);
+    if (kinematic) {
+        rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rigid->setLinearVelocity(bullet::to_bt(body->velocity()));
+        rigid->setAngularVelocity(bullet::to_bt(body->angular_velocity()));
+    }
+    if (!body->use_gravity()) rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (body->freeze_rotation()) rigid->setAngularFactor(0.0f);
+    part->object = std::move(rigid);
+    r.body_part = part.get();
+    r.parts.push_back(std::move(part));
+}
+
+void BulletPhysics::build_collider_parts(ObjectRecord& r, const std::vector<Collider*>& colliders) {
+    for (Collider* collider : colliders) {
+        if (collider == r.mover) continue;
+        if (r.body && !collider->is_trigger()) continue;
         auto built = bullet::build_collider_shape(*collider, r.scale);
         if (!built) continue;
         auto part = new_part(r, collider->is_trigger() ? PartRole::kTrigger : PartRole::kStatic);
         part->offset = btTransform(btQuaternion::getIdentity(), built->center);
         auto object_part = std::make_unique<btCollisionObject>();
-        object_part->setCollisionShape(keep_shape(*built));
+        object_part->setCollisionShape(keep_shape(r, *built));
         if (collider->is_trigger())
             object_part->setCollisionFlags(object_part->getCollisionFlags() |
                                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -165,7 +176,6 @@ std::unique_ptr<ObjectRecord> BulletPhysics::build(GameObject& object, std::uint
             {collider, serial_of(*collider), btTransform::getIdentity(), part->object->getCollisionShape()});
         r.parts.push_back(std::move(part));
     }
-    return record;
 }
 
 }  // namespace hw

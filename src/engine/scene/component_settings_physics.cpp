@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/scene/component_fields.h"
 #include "engine/scene/component_kind_impl.h"
 #include "engine/scene/scale_checks.h"
 #include "platform/enum_names.h"
@@ -50,99 +51,46 @@ struct ColliderBase {
     }
 };
 
-struct BoxSettings final : ComponentSettings {
-    ColliderBase base;
-    Vector3 center;
-    Vector3 size = Vector3::kOne;
+// Each table: key, how to get and set it, its rules. Collider switches go in after the shape.
+constexpr float kFar = kMaxSceneExtent;
+constexpr ApplyOrder kLast = ApplyOrder::kLast;
 
-    void load(const BoxCollider& c) {
-        base.load(c);
-        center = c.center();
-        size = c.size();
-    }
-    void apply(BoxCollider& c) const {
-        c.set_center(center);
-        c.set_size(size);
-        base.apply(c);
-    }
-    void visit(FieldVisitor& v) override {
-        base.visit(v);
-        dispatch_field(v, "center", center);
-        dispatch_field(v, "size", size);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        not_negative(problems, "size", size);
-        within_extent(problems, "size", size, kMaxSceneExtent);
-        return problems;
-    }
-};
+template <class C>
+constexpr auto collider_switches() {
+    return std::make_tuple(
+        setting<bool, C>("is_trigger", &Collider::is_trigger, &Collider::set_trigger).applied(kLast),
+        setting<bool, C>("enabled", &Collider::enabled, &Collider::set_enabled).applied(kLast));
+}
 
-struct SphereSettings final : ComponentSettings {
-    ColliderBase base;
-    Vector3 center;
-    float radius = 0.5f;
+constexpr auto kBox = std::tuple_cat(
+    collider_switches<BoxCollider>(),
+    std::make_tuple(setting<Vector3, BoxCollider>("center", &BoxCollider::center, &BoxCollider::set_center),
+                    setting<Vector3, BoxCollider>("size", &BoxCollider::size, &BoxCollider::set_size,
+                                                  NoNegativeSide{}, Extent{kFar})));
 
-    void load(const SphereCollider& c) {
-        base.load(c);
-        center = c.center();
-        radius = c.radius();
-    }
-    void apply(SphereCollider& c) const {
-        c.set_center(center);
-        c.set_radius(radius);
-        base.apply(c);
-    }
-    void visit(FieldVisitor& v) override {
-        base.visit(v);
-        dispatch_field(v, "center", center);
-        dispatch_field(v, "radius", radius);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        at_least(problems, "radius", radius, 0.0f);
-        within_extent(problems, "radius", radius, kMaxSceneExtent);
-        return problems;
-    }
-};
+constexpr auto kSphere = std::tuple_cat(
+    collider_switches<SphereCollider>(),
+    std::make_tuple(
+        setting<Vector3, SphereCollider>("center", &SphereCollider::center, &SphereCollider::set_center),
+        setting<float, SphereCollider>("radius", &SphereCollider::radius, &SphereCollider::set_radius,
+                                       AtLeast{0.0f}, Extent{kFar})));
 
-struct CapsuleSettings final : ComponentSettings {
-    ColliderBase base;
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    AxisName axis = AxisName::kY;
-
-    void load(const CapsuleCollider& c) {
-        base.load(c);
-        center = c.center();
-        radius = c.radius();
-        height = c.height();
-        axis = static_cast<AxisName>(static_cast<std::uint8_t>(c.axis()));
-    }
-    void apply(CapsuleCollider& c) const {
-        c.set_center(center);
-        c.set_radius(radius);
-        c.set_height(height);
-        c.set_axis(static_cast<CapsuleAxis>(static_cast<std::uint8_t>(axis)));
-        base.apply(c);
-    }
-    void visit(FieldVisitor& v) override {
-        base.visit(v);
-        dispatch_field(v, "center", center);
-        dispatch_field(v, "radius", radius);
-        dispatch_field(v, "height", height);
-        dispatch_field(v, "axis", axis);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        at_least(problems, "radius", radius, 0.0f);
-        at_least(problems, "height", height, 0.0f);
-        within_extent(problems, "radius", radius, kMaxSceneExtent);
-        within_extent(problems, "height", height, kMaxSceneExtent);
-        return problems;
-    }
-};
+constexpr auto kCapsule = std::tuple_cat(
+    collider_switches<CapsuleCollider>(),
+    std::make_tuple(
+        setting<Vector3, CapsuleCollider>("center", &CapsuleCollider::center, &CapsuleCollider::set_center),
+        setting<float, CapsuleCollider>("radius", &CapsuleCollider::radius, &CapsuleCollider::set_radius,
+                                        AtLeast{0.0f}, Extent{kFar}),
+        setting<float, CapsuleCollider>("height", &CapsuleCollider::height, &CapsuleCollider::set_height,
+                                        AtLeast{0.0f}, Extent{kFar}),
+        setting<AxisName, CapsuleCollider>(
+            "axis",
+            [](const CapsuleCollider& c) {
+                return static_cast<AxisName>(static_cast<std::uint8_t>(c.axis()));
+            },
+            [](CapsuleCollider& c, AxisName axis) {
+                c.set_axis(static_cast<CapsuleAxis>(static_cast<std::uint8_t>(axis)));
+            })));
 
 struct MeshColliderSettings final : ComponentSettings {
     ColliderBase base;
@@ -188,105 +136,34 @@ struct MeshColliderSettings final : ComponentSettings {
     }
 };
 
-struct ControllerSettings final : ComponentSettings {
-    bool enabled = true;
-    float radius = 0.5f;
-    float height = 2.0f;
-    Vector3 center;
-    float slope_limit = 45.0f;
-    float step_offset = 0.3f;
-    float skin_width = 0.08f;
+using Mover = CharacterController;
+constexpr auto kController = std::make_tuple(
+    setting<bool, Mover>("enabled", &Mover::enabled, &Mover::set_enabled).applied(kLast),
+    setting<float, Mover>("radius", &Mover::radius, &Mover::set_radius, MoreThan{0.0f}, Extent{kFar}),
+    setting<float, Mover>("height", &Mover::height, &Mover::set_height, AtLeast{0.0f}, Extent{kFar}),
+    setting<Vector3, Mover>("center", &Mover::center, &Mover::set_center),
+    setting<float, Mover>("slope_limit", &Mover::slope_limit, &Mover::set_slope_limit, Within{0.0f, 90.0f}),
+    setting<float, Mover>("step_offset", &Mover::step_offset, &Mover::set_step_offset, AtLeast{0.0f}),
+    setting<float, Mover>("skin_width", &Mover::skin_width, &Mover::set_skin_width, MoreThan{0.0f}));
 
-    void load(const CharacterController& c) {
-        enabled = c.enabled();
-        radius = c.radius();
-        height = c.height();
-        center = c.center();
-        slope_limit = c.slope_limit();
-        step_offset = c.step_offset();
-        skin_width = c.skin_width();
-    }
-    void apply(CharacterController& c) const {
-        c.set_radius(radius);
-        c.set_height(height);
-        c.set_center(center);
-        c.set_slope_limit(slope_limit);
-        c.set_step_offset(step_offset);
-        c.set_skin_width(skin_width);
-        c.set_enabled(enabled);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "enabled", enabled);
-        dispatch_field(v, "radius", radius);
-        dispatch_field(v, "height", height);
-        dispatch_field(v, "center", center);
-        dispatch_field(v, "slope_limit", slope_limit);
-        dispatch_field(v, "step_offset", step_offset);
-        dispatch_field(v, "skin_width", skin_width);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        at_least(problems, "radius", radius, 0.0f, true);
-        at_least(problems, "height", height, 0.0f);
-        within_extent(problems, "radius", radius, kMaxSceneExtent);
-        within_extent(problems, "height", height, kMaxSceneExtent);
-        within(problems, "slope_limit", slope_limit, 0.0f, 90.0f);
-        at_least(problems, "step_offset", step_offset, 0.0f);
-        at_least(problems, "skin_width", skin_width, 0.0f, true);
-        return problems;
-    }
-};
-
-struct BodySettings final : ComponentSettings {
-    float mass = 1.0f;
-    bool is_kinematic = false;
-    bool use_gravity = true;
-    bool freeze_rotation = false;
-    float drag = 0.0f;
-    float angular_drag = 0.05f;
-
-    void load(const Rigidbody& b) {
-        mass = b.mass();
-        is_kinematic = b.is_kinematic();
-        use_gravity = b.use_gravity();
-        freeze_rotation = b.freeze_rotation();
-        drag = b.drag();
-        angular_drag = b.angular_drag();
-    }
-    void apply(Rigidbody& b) const {
-        b.set_mass(mass);
-        b.set_kinematic(is_kinematic);
-        b.set_use_gravity(use_gravity);
-        b.set_freeze_rotation(freeze_rotation);
-        b.set_drag(drag);
-        b.set_angular_drag(angular_drag);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "mass", mass);
-        dispatch_field(v, "is_kinematic", is_kinematic);
-        dispatch_field(v, "use_gravity", use_gravity);
-        dispatch_field(v, "freeze_rotation", freeze_rotation);
-        dispatch_field(v, "drag", drag);
-        dispatch_field(v, "angular_drag", angular_drag);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        at_least(problems, "mass", mass, 0.0f, true);
-        at_least(problems, "drag", drag, 0.0f);
-        at_least(problems, "angular_drag", angular_drag, 0.0f);
-        return problems;
-    }
-};
+constexpr auto kBody = std::make_tuple(
+    setting<float, Rigidbody>("mass", &Rigidbody::mass, &Rigidbody::set_mass, MoreThan{0.0f}),
+    setting<bool, Rigidbody>("is_kinematic", &Rigidbody::is_kinematic, &Rigidbody::set_kinematic),
+    setting<bool, Rigidbody>("use_gravity", &Rigidbody::use_gravity, &Rigidbody::set_use_gravity),
+    setting<bool, Rigidbody>("freeze_rotation", &Rigidbody::freeze_rotation, &Rigidbody::set_freeze_rotation),
+    setting<float, Rigidbody>("drag", &Rigidbody::drag, &Rigidbody::set_drag, AtLeast{0.0f}),
+    setting<float, Rigidbody>("angular_drag", &Rigidbody::angular_drag, &Rigidbody::set_angular_drag,
+                              AtLeast{0.0f}));
 
 }  // namespace
 
 void add_physics_kinds(std::vector<ComponentKind>& kinds) {
-    kinds.push_back(make_kind<BoxCollider, BoxSettings>("BoxCollider"));
-    kinds.push_back(make_kind<SphereCollider, SphereSettings>("SphereCollider"));
-    kinds.push_back(make_kind<CapsuleCollider, CapsuleSettings>("CapsuleCollider"));
+    kinds.push_back(make_table_kind<BoxCollider, kBox>("BoxCollider"));
+    kinds.push_back(make_table_kind<SphereCollider, kSphere>("SphereCollider"));
+    kinds.push_back(make_table_kind<CapsuleCollider, kCapsule>("CapsuleCollider"));
     kinds.push_back(make_kind<MeshCollider, MeshColliderSettings>("MeshCollider"));
-    kinds.push_back(make_kind<CharacterController, ControllerSettings>("CharacterController"));
-    kinds.push_back(make_kind<Rigidbody, BodySettings>("Rigidbody"));
+    kinds.push_back(make_table_kind<CharacterController, kController>("CharacterController"));
+    kinds.push_back(make_table_kind<Rigidbody, kBody>("Rigidbody"));
 }
 
 }  // namespace scene_kinds

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/component_fields.h"
 #include "engine/scene/component_kind_impl.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
@@ -19,6 +20,8 @@ namespace {
 
 using detail::dispatch_field;
 
+/// Anchors are checked against each other and the size against them, so the rectangle keeps a
+/// record of its own.
 struct RectSettings final : ComponentSettings {
     Vector2 size{100.0f, 100.0f};
     Vector2 pivot{0.5f, 0.5f};
@@ -82,170 +85,67 @@ struct RectSettings final : ComponentSettings {
     }
 };
 
-struct CanvasScalerSettings final : ComponentSettings {
-    Vector2 reference_resolution{1280.0f, 720.0f};
-    float match = 0.5f;
-    bool landscape = false;
+// Each table: key, how to get and set it, its rules.
+constexpr auto kCanvasScaler = std::make_tuple(
+    setting<Vector2, CanvasScaler>(
+        "reference_resolution", &CanvasScaler::reference_resolution, &CanvasScaler::set_reference_resolution,
+        Holds<Vector2>{[](const Vector2& size) { return size.x >= 1.0f && size.y >= 1.0f; },
+                       "each side must be at least 1"}),
+    setting<float, CanvasScaler>("match", &CanvasScaler::match, &CanvasScaler::set_match, Within{0.0f, 1.0f}),
+    setting<bool, CanvasScaler>("landscape", &CanvasScaler::landscape, &CanvasScaler::set_landscape));
 
-    void load(const CanvasScaler& c) {
-        reference_resolution = c.reference_resolution();
-        match = c.match();
-        landscape = c.landscape();
-    }
-    void apply(CanvasScaler& c) const {
-        c.set_reference_resolution(reference_resolution);
-        c.set_match(match);
-        c.set_landscape(landscape);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "reference_resolution", reference_resolution);
-        dispatch_field(v, "match", match);
-        dispatch_field(v, "landscape", landscape);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        if (!(reference_resolution.x >= 1.0f && reference_resolution.y >= 1.0f))
-            problems.emplace_back("reference_resolution", "each side must be at least 1");
-        within(problems, "match", match, 0.0f, 1.0f);
-        return problems;
-    }
-};
+constexpr auto kText = std::make_tuple(
+    setting<std::string, Text>("text", &Text::text, &Text::set_text),
+    setting<int, Text>("font_size", &Text::font_size, &Text::set_font_size,
+                       Holds<int>{[](const int& points) { return points >= 1; }, "must be at least 1"}),
+    setting<Color, Text>("color", &Text::color, &Text::set_color));
 
-struct TextSettings final : ComponentSettings {
-    std::string text;
-    int font_size = 14;
-    Color color = Color::kWhite;
+constexpr auto kImage = std::make_tuple(
+    setting<std::string, Image>("sprite", &Image::sprite, &Image::set_sprite),
+    setting<Color, Image>("color", &Image::color, &Image::set_color),
+    setting<float, Image>("fill_amount", &Image::fill_amount, &Image::set_fill_amount, Within{0.0f, 1.0f}));
 
-    void load(const Text& t) {
-        text = t.text();
-        font_size = t.font_size();
-        color = t.color();
-    }
-    void apply(Text& t) const {
-        t.set_text(text);
-        t.set_font_size(font_size);
-        t.set_color(color);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "text", text);
-        dispatch_field(v, "font_size", font_size);
-        dispatch_field(v, "color", color);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        if (font_size < 1) problems.emplace_back("font_size", "must be at least 1");
-        return problems;
-    }
-};
+constexpr auto kRawImage =
+    std::make_tuple(setting<std::string, RawImage>("texture", &RawImage::texture, &RawImage::set_texture),
+                    setting<Color, RawImage>("color", &RawImage::color, &RawImage::set_color));
 
-struct ImageSettings final : ComponentSettings {
-    std::string sprite;
-    Color color = Color::kWhite;
-    float fill_amount = 1.0f;
+/// One of a button's four tint colours as a setting of its own.
+template <Color ButtonColors::*Tint>
+constexpr auto button_tint(const char* key) {
+    return setting<Color, Button>(
+        key, [](const Button& b) { return b.colors().*Tint; },
+        [](Button& b, Color color) {
+            ButtonColors colors = b.colors();
+            colors.*Tint = color;
+            b.set_colors(colors);
+        });
+}
 
-    void load(const Image& i) {
-        sprite = i.sprite();
-        color = i.color();
-        fill_amount = i.fill_amount();
-    }
-    void apply(Image& i) const {
-        i.set_sprite(sprite);
-        i.set_color(color);
-        i.set_fill_amount(fill_amount);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "sprite", sprite);
-        dispatch_field(v, "color", color);
-        dispatch_field(v, "fill_amount", fill_amount);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        within(problems, "fill_amount", fill_amount, 0.0f, 1.0f);
-        return problems;
-    }
-};
+constexpr auto kButton = std::make_tuple(
+    setting<bool, Button>("interactable", &Button::interactable, &Button::set_interactable),
+    setting<Ref<Graphic>, Button>("target_graphic", &Button::target_graphic, &Button::set_target_graphic),
+    button_tint<&ButtonColors::normal>("normal_color"),
+    button_tint<&ButtonColors::highlighted>("highlighted_color"),
+    button_tint<&ButtonColors::pressed>("pressed_color"),
+    button_tint<&ButtonColors::disabled>("disabled_color"));
 
-struct RawImageSettings final : ComponentSettings {
-    std::string texture;
-    Color color = Color::kWhite;
-
-    void load(const RawImage& i) {
-        texture = i.texture();
-        color = i.color();
-    }
-    void apply(RawImage& i) const {
-        i.set_texture(texture);
-        i.set_color(color);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "texture", texture);
-        dispatch_field(v, "color", color);
-    }
-};
-
-struct ButtonSettings final : ComponentSettings {
-    bool interactable = true;
-    Ref<Graphic> target_graphic;
-    ButtonColors colors;
-
-    void load(const Button& b) {
-        interactable = b.interactable();
-        target_graphic = b.target_graphic();
-        colors = b.colors();
-    }
-    void apply(Button& b) const {
-        b.set_interactable(interactable);
-        b.set_target_graphic(target_graphic);
-        b.set_colors(colors);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "interactable", interactable);
-        dispatch_field(v, "target_graphic", target_graphic);
-        dispatch_field(v, "normal_color", colors.normal);
-        dispatch_field(v, "highlighted_color", colors.highlighted);
-        dispatch_field(v, "pressed_color", colors.pressed);
-        dispatch_field(v, "disabled_color", colors.disabled);
-    }
-};
-
-struct SliderSettings final : ComponentSettings {
-    float min_value = 0.0f;
-    float max_value = 1.0f;
-    bool whole_numbers = false;
-    float value = 0.0f;
-    Ref<Graphic> fill;
-
-    void load(const Slider& s) {
-        min_value = s.min_value();
-        max_value = s.max_value();
-        whole_numbers = s.whole_numbers();
-        value = s.value();
-        fill = s.fill();
-    }
-    void apply(Slider& s) const {
-        s.set_whole_numbers(whole_numbers);
-        s.set_min_value(min_value);
-        s.set_max_value(max_value);
-        s.set_value(value);
-        s.set_fill(fill);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "min_value", min_value);
-        dispatch_field(v, "max_value", max_value);
-        dispatch_field(v, "whole_numbers", whole_numbers);
-        dispatch_field(v, "value", value);
-        dispatch_field(v, "fill", fill);
-    }
-};
+/// whole_numbers goes in first: the range and the value are rounded by it.
+constexpr auto kSlider =
+    std::make_tuple(setting<float, Slider>("min_value", &Slider::min_value, &Slider::set_min_value),
+                    setting<float, Slider>("max_value", &Slider::max_value, &Slider::set_max_value),
+                    setting<bool, Slider>("whole_numbers", &Slider::whole_numbers, &Slider::set_whole_numbers)
+                        .applied(ApplyOrder::kFirst),
+                    setting<float, Slider>("value", &Slider::value, &Slider::set_value),
+                    setting<Ref<Graphic>, Slider>("fill", &Slider::fill, &Slider::set_fill));
 
 }  // namespace
 
 void add_ui_kinds(std::vector<ComponentKind>& kinds) {
     kinds.push_back(make_kind<RectTransform, RectSettings>("RectTransform"));
-    kinds.push_back(make_kind<CanvasScaler, CanvasScalerSettings>("CanvasScaler"));
-    kinds.push_back(make_kind<Text, TextSettings>("Text"));
-    kinds.push_back(make_kind<Image, ImageSettings>("Image"));
-    kinds.push_back(make_kind<RawImage, RawImageSettings>("RawImage"));
+    kinds.push_back(make_table_kind<CanvasScaler, kCanvasScaler>("CanvasScaler"));
+    kinds.push_back(make_table_kind<Text, kText>("Text"));
+    kinds.push_back(make_table_kind<Image, kImage>("Image"));
+    kinds.push_back(make_table_kind<RawImage, kRawImage>("RawImage"));
     static const CallBinding kOnClick{
         "on_click",
         [](const Component& c) -> const std::vector<ButtonCall>& {
@@ -255,10 +155,10 @@ void add_ui_kinds(std::vector<ComponentKind>& kinds) {
             static_cast<Button&>(c).set_calls(std::move(calls));
         },
     };
-    ComponentKind button = make_kind<Button, ButtonSettings>("Button");
+    ComponentKind button = make_table_kind<Button, kButton>("Button");
     button.calls = &kOnClick;
     kinds.push_back(std::move(button));
-    kinds.push_back(make_kind<Slider, SliderSettings>("Slider"));
+    kinds.push_back(make_table_kind<Slider, kSlider>("Slider"));
 }
 
 }  // namespace hw::scene_kinds

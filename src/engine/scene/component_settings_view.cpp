@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/scene/component_fields.h"
 #include "engine/scene/component_kind_impl.h"
 #include "platform/animation.h"
 #include "platform/audio/audio_source.h"
@@ -15,53 +16,27 @@ namespace {
 
 using detail::dispatch_field;
 
-struct MeshRendererSettings final : ComponentSettings {
-    bool enabled = true;
-    std::string mesh;
-    std::vector<std::shared_ptr<Material>> materials;
+// Each table: key, how to get and set it, its rules.
+constexpr auto kMeshRenderer = std::make_tuple(
+    setting<bool, MeshRenderer>("enabled", &MeshRenderer::enabled, &MeshRenderer::set_enabled),
+    setting<std::string, MeshRenderer>("mesh", &MeshRenderer::mesh, &MeshRenderer::set_mesh),
+    setting<std::vector<std::shared_ptr<Material>>, MeshRenderer>(
+        "materials", &MeshRenderer::shared_materials, &MeshRenderer::set_shared_materials));
 
-    void load(const MeshRenderer& r) {
-        enabled = r.enabled();
-        mesh = r.mesh();
-        materials = r.shared_materials();
-    }
-    void apply(MeshRenderer& r) const {
-        r.set_enabled(enabled);
-        r.set_mesh(mesh);
-        r.set_shared_materials(materials);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "enabled", enabled);
-        dispatch_field(v, "mesh", mesh);
-        dispatch_field(v, "materials", materials);
-    }
-};
+constexpr auto kSpriteRenderer = std::make_tuple(
+    setting<bool, SpriteRenderer>("enabled", &SpriteRenderer::enabled, &SpriteRenderer::set_enabled),
+    setting<std::string, SpriteRenderer>("sprite", &SpriteRenderer::sprite, &SpriteRenderer::set_sprite),
+    setting<Color, SpriteRenderer>("color", &SpriteRenderer::color, &SpriteRenderer::set_color),
+    setting<std::vector<std::shared_ptr<Material>>, SpriteRenderer>(
+        "materials", &SpriteRenderer::shared_materials, &SpriteRenderer::set_shared_materials));
 
-struct SpriteRendererSettings final : ComponentSettings {
-    bool enabled = true;
-    std::string sprite;
-    Color color = Color::kWhite;
-    std::vector<std::shared_ptr<Material>> materials;
-
-    void load(const SpriteRenderer& r) {
-        enabled = r.enabled();
-        sprite = r.sprite();
-        color = r.color();
-        materials = r.shared_materials();
-    }
-    void apply(SpriteRenderer& r) const {
-        r.set_enabled(enabled);
-        r.set_sprite(sprite);
-        r.set_color(color);
-        r.set_shared_materials(materials);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "enabled", enabled);
-        dispatch_field(v, "sprite", sprite);
-        dispatch_field(v, "color", color);
-        dispatch_field(v, "materials", materials);
-    }
-};
+constexpr auto kAudioSource = std::make_tuple(
+    setting<std::shared_ptr<const AudioClip>, AudioSource>("clip", &AudioSource::clip,
+                                                           &AudioSource::set_clip),
+    setting<float, AudioSource>("volume", &AudioSource::volume, &AudioSource::set_volume, Within{0.0f, 1.0f}),
+    setting<bool, AudioSource>("loop", &AudioSource::loop, &AudioSource::set_loop),
+    setting<bool, AudioSource>("play_on_awake", &AudioSource::play_on_awake,
+                               &AudioSource::set_play_on_awake));
 
 struct CameraSettings final : ComponentSettings {
     bool enabled = true;
@@ -104,37 +79,6 @@ struct CameraSettings final : ComponentSettings {
         if (!(far_clip_plane > near_clip_plane))
             problems.emplace_back("far_clip_plane", "must be beyond the near clip plane");
         if (!std::isfinite(depth)) problems.emplace_back("depth", "must be finite");
-        return problems;
-    }
-};
-
-struct AudioSourceSettings final : ComponentSettings {
-    std::shared_ptr<const AudioClip> clip;
-    float volume = 1.0f;
-    bool loop = false;
-    bool play_on_awake = false;
-
-    void load(const AudioSource& s) {
-        clip = s.clip();
-        volume = s.volume();
-        loop = s.loop();
-        play_on_awake = s.play_on_awake();
-    }
-    void apply(AudioSource& s) const {
-        s.set_clip(clip);
-        s.set_volume(volume);
-        s.set_loop(loop);
-        s.set_play_on_awake(play_on_awake);
-    }
-    void visit(FieldVisitor& v) override {
-        dispatch_field(v, "clip", clip);
-        dispatch_field(v, "volume", volume);
-        dispatch_field(v, "loop", loop);
-        dispatch_field(v, "play_on_awake", play_on_awake);
-    }
-    SettingProblems check() const override {
-        SettingProblems problems;
-        within(problems, "volume", volume, 0.0f, 1.0f);
         return problems;
     }
 };
@@ -184,10 +128,10 @@ struct AnimationSettings final : ComponentSettings {
 }  // namespace
 
 void add_view_kinds(std::vector<ComponentKind>& kinds) {
-    kinds.push_back(make_kind<MeshRenderer, MeshRendererSettings>("MeshRenderer"));
-    kinds.push_back(make_kind<SpriteRenderer, SpriteRendererSettings>("SpriteRenderer"));
+    kinds.push_back(make_table_kind<MeshRenderer, kMeshRenderer>("MeshRenderer"));
+    kinds.push_back(make_table_kind<SpriteRenderer, kSpriteRenderer>("SpriteRenderer"));
     kinds.push_back(make_kind<Camera, CameraSettings>("Camera"));
-    kinds.push_back(make_kind<AudioSource, AudioSourceSettings>("AudioSource", true));
+    kinds.push_back(make_table_kind<AudioSource, kAudioSource>("AudioSource", true));
     kinds.push_back(make_kind<Animation, AnimationSettings>("Animation"));
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/vehicle/drive_model.h"
@@ -126,7 +127,20 @@ void VehicleController::read_player_controls() {
     controls_.handbrake = input->get_button(kHandbrakeButton);
 }
 
+WheelPose VehicleController::wheel_pose() const {
+    return {std::isfinite(steer_angle_) ? steer_angle_ : 0.0f, wheel_spin_};
+}
+
+void VehicleController::roll_wheels(float dt) {
+    const float radius = wheel_radius > 0.01f ? wheel_radius : 0.34f;
+    const float speed = forward_speed();
+    if (std::isfinite(speed) && std::isfinite(dt))
+        wheel_spin_ = static_cast<float>(
+            std::fmod(wheel_spin_ + speed * dt / radius * 180.0 / std::numbers::pi, 360.0));
+}
+
 void VehicleController::fixed_update() {
+    roll_wheels(world().fixed_delta_time());
     Rigidbody* body = body_.get();
     Physics* physics = world().service<Physics>();
     if (!body || !physics) {

@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/script.h"
 #include "platform/vehicle/vehicle_controls.h"
+#include "platform/vehicle/wheel_pose.h"
 
 namespace hw {
 
@@ -45,7 +46,7 @@ struct WheelState {
 /// and brakes. Forces are worked out per fixed step of game time, so the car drives the same at
 /// every time scale. A player's car reads the axes "Vertical" and "Horizontal" and the button
 /// "Jump"; any other car drives by set_controls.
-class VehicleController final : public Script {
+class VehicleController final : public Script, public WheeledBody {
 public:
     using RequiredComponents = Requires<Rigidbody, BoxCollider>;
 
@@ -88,6 +89,8 @@ public:
     const std::array<WheelState, 4>& wheels() const { return wheels_; }
     /// Current front wheel angle, degrees (positive toward the right).
     float steer_angle() const { return steer_angle_; }
+    /// The front wheels' steer and how far the wheels have rolled, for drawing them.
+    WheelPose wheel_pose() const override;
 
     template <class V>
     void fields(V& v) {
@@ -138,6 +141,8 @@ private:
     /// Pushes with the tyre of grounded wheel `i`: side grip, engine `pull` (newtons), brakes or hold.
     void grip_ground(int i, BodyFrame& frame, const vehicle::DriveDemand& demand, float pull, int on_ground);
     void read_player_controls();
+    /// Rolls the wheels on by the distance the car moves forward in `dt` seconds.
+    void roll_wheels(float dt);
     void sanitize_settings();
     void warn_once(std::string_view what);
 
@@ -145,6 +150,7 @@ private:
     VehicleControls controls_;
     std::array<WheelState, 4> wheels_{};
     float steer_angle_ = 0.0f;
+    float wheel_spin_ = 0.0f;  ///< degrees 0..360 the wheels have rolled
     bool warned_ = false;
 };
 

@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/vehicle/vehicle_controller.h"
 #include "engine/view/mesh_library.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/vehicle/wheel_pose.h"
 #include "platform/world.h"
 
 namespace hw::view {
@@ -76,10 +76,10 @@ Color slot_color(const Renderer& renderer, int slot) {
     return Color::kWhite;
 }
 
-/// The car an object belongs to (its own or an ancestor's controller), or nullptr.
-const VehicleController* car_of(const GameObject& object) {
+/// The wheeled body an object belongs to (its own or an ancestor's), or nullptr.
+const WheeledBody* car_of(const GameObject& object) {
     for (const GameObject* o = &object; o != nullptr; o = o->parent())
-        if (const auto* car = o->get_component<VehicleController>()) return car;
+        if (const auto* car = o->get_component<WheeledBody>()) return car;
     return nullptr;
 }
 
@@ -94,7 +94,6 @@ struct Collector {
     MeshLibrary& meshes;
     GpuMeshes& gpu;
     const SpriteMeshes& sprites;
-    WheelSpin& spin;
     const FillFractions& fills;
     ViewWarnings& warnings;
     Log& log;
@@ -117,7 +116,7 @@ struct Collector {
         if (!finite(model) || mesh.parts.empty()) return;
         const int item = static_cast<int>(out.items.size());
         add_item(mesh, model, max_scale(model));
-        const VehicleController* car = nullptr;
+        const WheeledBody* car = nullptr;
         bool car_looked_up = false;
         for (const GpuPart& part : mesh.parts) {
             const MeshPart& src = *part.source;
@@ -151,15 +150,12 @@ struct Collector {
                     " for mesh \"" + mesh + "\"; that part takes the colour of slot 0");
     }
 
-    glm::mat4 wheel_matrix(const MeshPart& src, const VehicleController* car) {
+    static glm::mat4 wheel_matrix(const MeshPart& src, const WheeledBody* car) {
         if (car == nullptr) return glm::mat4(1.0f);
-        float spin_degrees = 0.0f;
-        auto found = spin.cars.find(car);
-        if (found != spin.cars.end()) spin_degrees = found->second.degrees;
-        Quaternion turn = Quaternion::angle_axis(spin_degrees, Vector3::kRight);
+        const WheelPose pose = car->wheel_pose();
+        Quaternion turn = Quaternion::angle_axis(pose.spin_degrees, Vector3::kRight);
         const bool front = src.role == "wheel_fl" || src.role == "wheel_fr";
-        if (front && std::isfinite(car->steer_angle()))
-            turn = Quaternion::angle_axis(car->steer_angle(), Vector3::kUp) * turn;
+        if (front) turn = Quaternion::angle_axis(pose.steer_degrees, Vector3::kUp) * turn;
         return rotation_about(src.pivot, turn);
     }
 
@@ -308,27 +304,9 @@ void DrawList::clear() {
 }
 
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
-                   WheelSpin& spin, const FillFractions& fills, ViewWarnings& warnings, SceneItems& out) {
+                   const FillFractions& fills, ViewWarnings& warnings, SceneItems& out) {
     out.clear();
-    const double now = world.time();
-    const double dt = spin.last_time < 0.0 ? 0.0 : std::max(0.0, now - spin.last_time);
-    spin.last_time = now;
-    for (auto& [car, entry] : spin.cars)
-        entry.seen = false;
-    for (GameObject* root : world.scene_roots()) {
-        if (!root->active_in_hierarchy()) continue;
-        for (VehicleController* car : root->get_components_in_children<VehicleController>()) {
-            WheelSpin::Entry& entry = spin.cars[car];
-            entry.seen = true;
-            const float radius = car->wheel_radius > 0.01f ? car->wheel_radius : 0.34f;
-            const float speed = car->forward_speed();
-            if (std::isfinite(speed))
-                entry.degrees = static_cast<float>(
-                    std::fmod(entry.degrees + speed * dt / radius * 180.0 / std::numbers::pi, 360.0));
-        }
-    }
-    std::erase_if(spin.cars, [](const auto& kv) { return !kv.second.seen; });
-    Collector collector{meshes, gpu, sprites, spin, fills, warnings, world.log(), out};
+    Collector collector{meshes, gpu, sprites, fills, warnings, world.log(), out};
     for (GameObject* root : world.scene_roots())
         collector.walk(*root);
 }

@@ -90,16 +90,6 @@ struct ViewWarnings {
     std::set<std::pair<std::string, int>> missing_slots;  ///< mesh name, material slot
 };
 
-/// Wheel spin angles per car, advanced by the world clock between frames.
-struct WheelSpin {
-    struct Entry {
-        float degrees = 0.0f;
-        bool seen = false;
-    };
-    std::unordered_map<const void*, Entry> cars;
-    double last_time = -1.0;
-};
-
 /// Size in metres of the sprite named `sprite` at scale 1, and whether it is a disc ("…circle").
 struct SpriteShape {
     float width = 1.0f;
@@ -120,7 +110,7 @@ FillFractions collect_slider_fills(World& world);
 /// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per
 /// mesh and slot.
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
-                   WheelSpin& spin, const FillFractions& fills, ViewWarnings& warnings, SceneItems& out);
+                   const FillFractions& fills, ViewWarnings& warnings, SceneItems& out);
 
 /// Culls `scene` against `view_proj` (whose far plane is the draw distance) and sorts what is
 /// left into `out`. `eye` orders the transparent parts; `shadow_casters_only` keeps only the

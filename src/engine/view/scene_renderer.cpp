@@ -1,5 +1,7 @@
 #include "engine/view/scene_renderer.h"
 
+#include "engine/view/scene_renderer_bench.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -56,6 +58,26 @@ void collect_cameras(const GameObject& object, std::vector<const Camera*>& out) 
         collect_cameras(*child, out);
 }
 
+/// The first camera's frame of every draw(), kept while a SceneRendererBench asks for it, and the
+/// bare redraw's merged instances.
+struct KeptFrame {
+    DrawList list;
+    CameraView view{};
+    QualityProfile quality;
+    Color sky;
+    glm::mat4 light{1.0f};
+    bool shadows = false;
+    GLuint bare_buffer = 0;
+    std::vector<std::pair<const GpuPart*, GLsizei>> bare_runs;
+
+    KeptFrame() = default;
+    KeptFrame(const KeptFrame&) = delete;
+    KeptFrame& operator=(const KeptFrame&) = delete;
+    ~KeptFrame() {
+        if (bare_buffer != 0) glDeleteBuffers(1, &bare_buffer);
+    }
+};
+
 }  // namespace
 
 struct SceneRenderer::State {
@@ -70,25 +92,17 @@ struct SceneRenderer::State {
     ShaderProgram shadow_program;
     GpuMeshes gpu;
     SpriteMeshes sprites;
-    WheelSpin spin;
     ViewWarnings warnings;
     SceneItems items;
     DrawList list;
     DrawList shadow_list;
-    DrawList bare_list;
-    CameraView bare_view{};
-    QualityProfile bare_quality;
-    Color bare_sky;
-    glm::mat4 bare_light{1.0f};
-    bool bare_shadows = false;
+    std::unique_ptr<KeptFrame> kept;  ///< only while a benchmark asks for it
     RenderTarget target;
     ShadowMap shadow;
     UiRenderer ui;
     GLuint instance_buffer = 0;
     GLsizeiptr instance_bytes = 0;
     std::vector<Instance> staging;
-    GLuint bare_buffer = 0;
-    std::vector<std::pair<const GpuPart*, GLsizei>> bare_runs;
     bool target_error_logged = false;
     int seen_level = -1;
     bool picture_direct = false;
@@ -105,7 +119,6 @@ struct SceneRenderer::State {
     State(World& w, MeshLibrary& m, RenderOptions o) : world(w), meshes(m), options(std::move(o)) {}
     ~State() {
         if (instance_buffer != 0) glDeleteBuffers(1, &instance_buffer);
-        if (bare_buffer != 0) glDeleteBuffers(1, &bare_buffer);
     }
 
     /// Uploads every batch's instances of `list` into the instance buffer; returns each batch's offset.
@@ -213,7 +226,7 @@ struct SceneRenderer::State {
 
         const auto build_start = Clock::now();
         const FillFractions fills = collect_slider_fills(world);
-        collect_scene(world, meshes, gpu, sprites, spin, fills, warnings, items);
+        collect_scene(world, meshes, gpu, sprites, fills, warnings, items);
         const auto views =
             cameras(static_cast<float>(width) / static_cast<float>(height), quality.draw_distance);
         stats.build_ms += ms_since(build_start);
@@ -273,13 +286,13 @@ struct SceneRenderer::State {
             light = shadow.light_matrix(centre, radius, kTowardSun);
             build_draw_list(items, light, centre, true, shadow_list);
         }
-        if (first) {
-            bare_list = list;
-            bare_view = view;
-            bare_quality = quality;
-            bare_sky = sky_color;
-            bare_light = light;
-            bare_shadows = shadows;
+        if (first && kept) {
+            kept->list = list;
+            kept->view = view;
+            kept->quality = quality;
+            kept->sky = sky_color;
+            kept->light = light;
+            kept->shadows = shadows;
         }
         stats.build_ms += ms_since(build_start);
 
@@ -406,60 +419,73 @@ void SceneRenderer::draw(int width, int height) {
     state_->draw(width, height);
 }
 
-void SceneRenderer::prepare_bare() {
-    State& s = *state_;
-    s.bare_runs.clear();
+// --- the benchmark's baselines (scene_renderer_bench.h) ------------------------------------------
+
+SceneRendererBench::SceneRendererBench(SceneRenderer& renderer) : renderer_(renderer) {
+    renderer_.state_->kept = std::make_unique<KeptFrame>();
+}
+
+SceneRendererBench::~SceneRendererBench() {
+    renderer_.state_->kept.reset();
+}
+
+void SceneRendererBench::prepare_bare() {
+    SceneRenderer::State& s = *renderer_.state_;
+    KeptFrame& k = *s.kept;
+    k.bare_runs.clear();
     if (!s.ready) return;
     std::vector<Instance> merged;
     std::unordered_map<const GpuPart*, std::size_t> run_of;
     std::vector<std::vector<Instance>> runs;
-    for (const auto* batches : {&s.bare_list.opaque, &s.bare_list.transparent})
+    for (const auto* batches : {&k.list.opaque, &k.list.transparent})
         for (const Batch& batch : *batches) {
             auto [it, added] = run_of.emplace(batch.part, runs.size());
             if (added) {
                 runs.emplace_back();
-                s.bare_runs.push_back({batch.part, 0});
+                k.bare_runs.push_back({batch.part, 0});
             }
             runs[it->second].insert(runs[it->second].end(), batch.instances.begin(), batch.instances.end());
         }
-    if (s.bare_buffer == 0) glGenBuffers(1, &s.bare_buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, s.bare_buffer);
+    if (k.bare_buffer == 0) glGenBuffers(1, &k.bare_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, k.bare_buffer);
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        s.bare_runs[i].second = static_cast<GLsizei>(runs[i].size());
+        k.bare_runs[i].second = static_cast<GLsizei>(runs[i].size());
         merged.insert(merged.end(), runs[i].begin(), runs[i].end());
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged.size() * sizeof(Instance)), merged.data(),
                  GL_STATIC_DRAW);
     std::size_t offset = 0;
-    for (const auto& [part, count] : s.bare_runs) {
+    for (const auto& [part, count] : k.bare_runs) {
         GpuMeshes::point_instances(*part, offset);
         offset += static_cast<std::size_t>(count) * sizeof(Instance);
     }
     glBindVertexArray(0);
 }
 
-void SceneRenderer::draw_bare() {
-    State& s = *state_;
+void SceneRendererBench::draw_bare() {
+    SceneRenderer::State& s = *renderer_.state_;
+    const KeptFrame& k = *s.kept;
     if (!s.ready) return;
     s.bind_picture();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(s.scene_for(s.bare_shadows ? s.bare_quality.shadow_taps : 0).id());
-    for (const auto& [part, count] : s.bare_runs) {
+    glUseProgram(s.scene_for(k.shadows ? k.quality.shadow_taps : 0).id());
+    for (const auto& [part, count] : k.bare_runs) {
         glBindVertexArray(part->vao);
         glDrawElementsInstanced(GL_TRIANGLES, part->index_count, GL_UNSIGNED_INT, nullptr, count);
     }
     glBindVertexArray(0);
 }
 
-void SceneRenderer::redraw_scene() {
-    State& s = *state_;
-    if (!s.ready || s.bare_view.camera == nullptr) return;
+void SceneRendererBench::redraw_scene() {
+    SceneRenderer::State& s = *renderer_.state_;
+    const KeptFrame& k = *s.kept;
+    if (!s.ready || k.view.camera == nullptr) return;
     s.bind_picture();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    s.submit_main(s.bare_list, s.bare_view, s.bare_quality, s.bare_sky, s.bare_light, s.bare_shadows);
+    s.submit_main(k.list, k.view, k.quality, k.sky, k.light, k.shadows);
 }
 
 const RenderStats& SceneRenderer::stats() const {

@@ -53,20 +53,11 @@ public:
     /// in depth order, then every active interface graphic scaled from the reference screen.
     /// Does nothing before a successful init() or for a size below 1 pixel.
     void draw(int width, int height);
-    /// Benchmark baseline, after a draw(): uploads the first camera's instances of that frame once,
-    /// merged per mesh part, so that draw_bare() can redraw the same triangles with nothing but one
-    /// instanced call per part into the offscreen picture (no culling, uniforms or uploads).
-    void prepare_bare();
-    /// Redraws what prepare_bare() uploaded (see there); for measuring the renderer's own overhead.
-    void draw_bare();
-    /// Benchmark counterpart of draw_bare(): clears the offscreen picture and submits the latest
-    /// frame's first camera draw list again as draw() does (uniforms, instance upload, attribute
-    /// setup, opaque then blended parts), without the scene walk, shadow pass, interface or copy.
-    void redraw_scene();
     /// Figures of the latest draw().
     const RenderStats& stats() const;
 
 private:
+    friend class SceneRendererBench;
     struct State;
     std::unique_ptr<State> state_;
 };

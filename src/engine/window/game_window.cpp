@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/view/gl_api.h"
+#include "engine/view/gl_driver_residency.h"
 
 namespace hw::window {
 
@@ -62,6 +63,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const view::LoadedLibraries before_gl = view::LoadedLibraries::now();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = std::string("no display for the window (") + SDL_GetError() + ")";
         return nullptr;
@@ -84,6 +86,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
         return nullptr;
     }
     made->gles_ = config.gles;
+    view::keep_loaded_since(before_gl);
     SDL_GL_MakeCurrent(made->window_, made->context_);
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     if (const auto* version = glGetString(GL_VERSION))

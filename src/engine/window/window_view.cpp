@@ -75,7 +75,7 @@ std::string WindowView::describe() const {
 }
 
 std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, std::string& error) {
-    auto* input = dynamic_cast<InputService*>(world.service<Input>());
+    auto* input = world.service<InputService>();
     if (!input) {
         error = "the game has no input service for the window";
         return nullptr;

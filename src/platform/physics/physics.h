@@ -2,8 +2,10 @@
 // The physics world as the scripts see it: ray casts, line casts, gravity and which layers collide.
 // An implementation is installed as a world service and found with world.service<Physics>().
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/math/layer_mask.h"
@@ -56,6 +58,15 @@ public:
     bool raycast(const Ray& ray, float max_distance, LayerMask mask, RaycastHit* out = nullptr,
                  QueryTriggers triggers = QueryTriggers::kIgnore) {
         return cast_ray(ray.origin, ray.direction, max_distance, mask, triggers, out);
+    }
+    /// One raycast (triggers ignored) from each of `origins` along `direction`: found[i] and hits[i]
+    /// tell what raycast finds from origins[i]; an entry past the shortest of the three spans finds
+    /// nothing. An implementation may answer the rays together (the wheels of a car) for less.
+    virtual void raycast_many(std::span<const Vector3> origins, Vector3 direction, float max_distance,
+                              LayerMask mask, std::span<RaycastHit> hits, std::span<bool> found) {
+        const std::size_t count = std::min({origins.size(), hits.size(), found.size()});
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = i < count && raycast(origins[i], direction, max_distance, mask, &hits[i]);
     }
     /// Every collider along the ray (one hit each, at its nearest point), nearest first; ties keep
     /// the order in which the colliders joined the physics world.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/scene/component_kinds.h"
@@ -160,6 +163,30 @@ TEST(SceneDump, LoadingTheDumpGivesTheSameWorld) {
     EXPECT_EQ(probe.others[1].get(), reloaded.t.world.find_template("Coin"));
     EXPECT_FALSE(showcase->get_components<Announcer>()[0]->enabled());
     EXPECT_EQ(reloaded.t.world.service<RenderSettings>()->skybox()->name(), "Sky dusk");
+}
+
+/// The file's text, or "" when it cannot be read.
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SceneDump, TheShowroomIsWrittenExactlyAsBefore) {
+    const std::string golden_path = kSceneFiles + "/showroom.dump.json";
+    const std::string golden = read_text(golden_path);
+    ASSERT_FALSE(golden.empty()) << golden_path;
+    LoadedWorld showroom(scene_files_in_memory(), "showroom");
+    ASSERT_TRUE(showroom.problems.empty()) << ::testing::PrintToString(showroom.problems);
+    const std::string dumped = showroom.dump();
+    if (dumped != golden) {
+        const std::string written = (std::filesystem::path(::testing::TempDir()) / "showroom.dump.json").string();
+        std::ofstream(written, std::ios::binary) << dumped;
+        ADD_FAILURE() << "the dump of scenes/showroom.json differs from " << golden_path
+                      << "; it was written to " << written
+                      << " (copy it over the golden file when the scene format changes on purpose)";
+    }
 }
 
 TEST(SceneDump, OnlyValuesThatDifferFromTheDefaultsAreWritten) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/view/gl_driver_residency.h"
+
 namespace hw::testing {
 
 /// Owns a hidden window and its current GL context for one test; `ok()` is false (with `error`)
@@ -17,6 +19,7 @@ public:
     explicit GlTestContext(bool gles = false, int width = 160, int height = 90) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const view::LoadedLibraries before_gl = view::LoadedLibraries::now();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL_Init: ") + SDL_GetError();
             return;
@@ -38,6 +41,8 @@ public:
             error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
             return;
         }
+        // As the game's window does: the driver stays loaded for the next test's context.
+        view::keep_loaded_since(before_gl);
         SDL_GL_MakeCurrent(window_, context_);
     }
     ~GlTestContext() {

@@ -53,7 +53,7 @@ TEST(TouchTap, LandsOnTheButtonDrawnUnderTheFingerAtEveryScreenShape) {
         SCOPED_TRACE(c.device);
         TestWorld t;
         install_services(t.world, Settings{});
-        auto* input = dynamic_cast<InputService*>(t.world.service<Input>());
+        auto* input = t.world.service<InputService>();
         ASSERT_NE(input, nullptr);
         Button& button = start_button(t.world);
         window::EventMapper mapper(*input, t.world.service<UiService>(), {});

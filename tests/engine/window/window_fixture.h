@@ -34,7 +34,7 @@ struct WindowTest : ::testing::Test {
     void SetUp() override {
         use_offscreen_drivers();
         install_services(t.world, Settings{});
-        input = dynamic_cast<InputService*>(t.world.service<Input>());
+        input = t.world.service<InputService>();
         ui = t.world.service<UiService>();
         ASSERT_NE(input, nullptr);
         window::ViewConfig config = view_config();
