@@ -3,8 +3,11 @@
 #include "engine/view/scene_renderer_bench.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -69,12 +72,25 @@ struct KeptFrame {
     bool shadows = false;
     GLuint bare_buffer = 0;
     std::vector<std::pair<const GpuPart*, GLsizei>> bare_runs;
+    /// The bare submission's draw list: instances in batch order and each batch's place in them.
+    struct BareDraw {
+        const GpuPart* part = nullptr;
+        std::size_t offset = 0;
+        GLsizei count = 0;
+        bool unlit = false;
+        bool transparent = false;
+    };
+    std::vector<Instance> bare_staging;
+    std::vector<BareDraw> bare_draws;
+    GLuint bare_stream = 0;
+    std::array<GLint, 11> bare_uniforms{};
 
     KeptFrame() = default;
     KeptFrame(const KeptFrame&) = delete;
     KeptFrame& operator=(const KeptFrame&) = delete;
     ~KeptFrame() {
         if (bare_buffer != 0) glDeleteBuffers(1, &bare_buffer);
+        if (bare_stream != 0) glDeleteBuffers(1, &bare_stream);
     }
 };
 
@@ -486,6 +502,80 @@ void SceneRendererBench::redraw_scene() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     s.submit_main(k.list, k.view, k.quality, k.sky, k.light, k.shadows);
+}
+
+void SceneRendererBench::prepare_bare_submission() {
+    SceneRenderer::State& s = *renderer_.state_;
+    KeptFrame& k = *s.kept;
+    k.bare_staging.clear();
+    k.bare_draws.clear();
+    if (!s.ready) return;
+    for (const auto* batches : {&k.list.opaque, &k.list.transparent})
+        for (const Batch& batch : *batches) {
+            k.bare_draws.push_back({batch.part, k.bare_staging.size() * sizeof(Instance),
+                                    static_cast<GLsizei>(batch.instances.size()), batch.unlit,
+                                    batches == &k.list.transparent});
+            k.bare_staging.insert(k.bare_staging.end(), batch.instances.begin(), batch.instances.end());
+        }
+    const ShaderProgram& program = s.scene_for(k.shadows ? k.quality.shadow_taps : 0);
+    constexpr const char* kNames[] = {"u_view_proj",    "u_light_view_proj", "u_eye",       "u_sun_dir",
+                                      "u_sun_color",    "u_ambient",         "u_fog_color", "u_fog_range",
+                                      "u_shadow_texel", "u_shadow",          "u_unlit"};
+    static_assert(std::size(kNames) == std::tuple_size_v<decltype(k.bare_uniforms)>);
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        k.bare_uniforms[i] = program.uniform(kNames[i]);
+    if (k.bare_stream == 0) glGenBuffers(1, &k.bare_stream);
+}
+
+void SceneRendererBench::submit_bare() {
+    SceneRenderer::State& s = *renderer_.state_;
+    const KeptFrame& k = *s.kept;
+    if (!s.ready || k.view.camera == nullptr || k.bare_stream == 0) return;
+    const auto& u = k.bare_uniforms;
+    const CameraView& view = k.view;
+    const Color sky = k.sky;
+    s.bind_picture();
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(s.scene_for(k.shadows ? k.quality.shadow_taps : 0).id());
+    glUniformMatrix4fv(u[0], 1, GL_FALSE, glm::value_ptr(view.view_proj));
+    glUniformMatrix4fv(u[1], 1, GL_FALSE, glm::value_ptr(k.light));
+    glUniform3f(u[2], view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(u[3], kTowardSun.x, kTowardSun.y, kTowardSun.z);
+    glUniform3f(u[4], kSunColor.x, kSunColor.y, kSunColor.z);
+    glUniform3f(u[5], 0.30f + 0.25f * sky.r, 0.30f + 0.25f * sky.g, 0.30f + 0.25f * sky.b);
+    glUniform3f(u[6], sky.r, sky.g, sky.b);
+    glUniform2f(u[7], view.far_plane * 0.6f, view.far_plane);
+    glUniform1f(u[8], k.shadows ? 1.0f / static_cast<float>(s.shadow.size()) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, k.shadows ? s.shadow.texture() : 0);
+    glUniform1i(u[9], 1);
+    glUniform1i(u[10], 0);
+    glBindBuffer(GL_ARRAY_BUFFER, k.bare_stream);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(k.bare_staging.size() * sizeof(Instance)),
+                 k.bare_staging.data(), GL_STREAM_DRAW);
+    bool unlit = false;
+    bool blending = false;
+    for (const KeptFrame::BareDraw& draw : k.bare_draws) {
+        if (draw.unlit != unlit) {
+            unlit = draw.unlit;
+            glUniform1i(u[10], unlit ? 1 : 0);
+        }
+        if (draw.transparent && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        GpuMeshes::point_instances(*draw.part, draw.offset);
+        glDrawElementsInstanced(GL_TRIANGLES, draw.part->index_count, GL_UNSIGNED_INT, nullptr, draw.count);
+    }
+    if (blending) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
 }
 
 const RenderStats& SceneRenderer::stats() const {
