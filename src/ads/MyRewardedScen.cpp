@@ -4,6 +4,7 @@
 
 #include "ads/rewarded_calls.h"
 #include "platform/ads/placement_callback.h"
+#include "platform/audio/play_sound.h"
 #include "progress/progress_keys.h"
 
 namespace hw {
@@ -38,6 +39,7 @@ void MyRewardedScen::Show() {
             if (!once.first(game, name)) return;
             game.log().info(" onReward" + response.zone_id);
             progress::add_coins(game.prefs(), kRewardCoins);
+            play_sound(game, "reward", AudioBus::kInterface, 0.9f);
             with_live_script(self, [](MyRewardedScen& s) {
                 s.sucses->set_active(true);
                 s.eroor->set_active(false);

@@ -3,6 +3,7 @@
 #include "flow/LoadController.h"
 #include "flow/mainemenu.h"
 #include "flow/menugame.h"
+#include "flow/SoundSettingsPanel.h"
 #include "flow/moveAnimation.h"
 #include "flow/timnim.h"
 #include "flow/timone.h"
@@ -20,6 +21,7 @@ void register_flow_scripts(ScriptRegistry& registry) {
 #endif
     registry.add<LoadController>("LoadController");
     registry.add<moveAnimation>("moveAnimation");
+    registry.add<SoundSettingsPanel>("SoundSettingsPanel");
     registry.add<mainemenu>("mainemenu");
     registry.add<menugame>("menugame");
     registry.add<timnim>("timnim");

@@ -1,6 +1,7 @@
 #include "garage/itemsingarage.h"
 
 #include "platform/application.h"
+#include "platform/audio/play_sound.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
 
@@ -50,7 +51,10 @@ Sequence itemsingarage::reward(std::string_view flag_key, ObjectRef itemsingarag
     (this->*unpaid)->set_active(false);
     (this->*paid)->set_active(true);
     loading->set_active(false);
-    if (!already_paid) sucsesfuly->set_active(true);
+    if (!already_paid) {
+        sucsesfuly->set_active(true);
+        play_sound(world(), "reward", AudioBus::kInterface, 0.9f);
+    }
 }
 
 }  // namespace hw

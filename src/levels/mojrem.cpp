@@ -1,10 +1,20 @@
 #include "levels/mojrem.h"
 
 #include "levels/player_tag.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/game_object.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
 
 namespace hw {
+
+namespace {
+
+/// Seconds between the sirens of neighbouring police cars, so that they do not wail in step.
+constexpr float kSirenOffset = 0.7f;
+
+}  // namespace
 
 void mojrem::start() {
     if (progress::int_flag(world().prefs(), progress::kWantedKey)) {
@@ -35,6 +45,32 @@ void mojrem::show_pursuit() {
     poliss->set_active(true);
     stars->set_active(true);
     notfalse->set_active(false);
+    sound_sirens();
+}
+
+void mojrem::sound_sirens() {
+    Audio* audio = world().service<Audio>();
+    std::shared_ptr<const AudioClip> siren = audio ? audio->clip("siren") : nullptr;
+    if (!siren) return;
+    float offset = 0.0f;
+    for (GameObject* car : poliss->children()) {
+        AudioSource* source = car->get_component<AudioSource>();
+        if (!source) {
+            source = &car->add_component<AudioSource>();
+            source->set_clip(siren);
+            source->set_loop(true);
+            source->set_bus(AudioBus::kEffects);
+            source->set_spatial(true);
+            source->set_distances(10.0f, 300.0f);
+            source->set_volume(0.55f);
+            source->set_play_on_awake(true);
+        }
+        if (car->active_in_hierarchy() && !source->is_playing()) {
+            source->play();
+            source->set_time(offset);
+        }
+        offset += kSirenOffset;
+    }
 }
 
 }  // namespace hw

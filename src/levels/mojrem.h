@@ -42,6 +42,8 @@ public:
 
 private:
     void show_pursuit();
+    /// Gives every police car under `poliss` its looping siren and starts it.
+    void sound_sirens();
 };
 
 }  // namespace hw

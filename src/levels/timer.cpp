@@ -1,6 +1,7 @@
 #include "levels/timer.h"
 
 #include "levels/countdown_text.h"
+#include "platform/audio/play_sound.h"
 #include "platform/world.h"
 
 namespace hw {
@@ -18,7 +19,13 @@ void timer::update() {
     // are: showing the playing screen again would put it and its buttons under the pause menu.
     if (world().time_scale() == 0.0f) return;
     timeLeft -= world().delta_time();
-    startText->set_text(level_timers::countdown_text(timeLeft));
+    const std::string shown = level_timers::countdown_text(timeLeft);
+    startText->set_text(shown);
+    if (timeLeft >= kGoBelow && shown != beeped_)
+        play_sound(world(), "countdown-beep", AudioBus::kInterface, 0.8f);
+    if (timeLeft < kGoBelow && !went_) play_sound(world(), "countdown-go", AudioBus::kInterface, 0.9f);
+    beeped_ = shown;
+    went_ = timeLeft < kGoBelow;
     if (timeLeft < kGoBelow) {
         gotext->set_active(true);
         go->set_active(true);

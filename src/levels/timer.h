@@ -1,6 +1,8 @@
 #pragma once
 // The start countdown of a level: three, two, one, go.
 
+#include <string>
+
 #include "platform/handles.h"
 #include "platform/script.h"
 #include "platform/ui/text.h"
@@ -34,6 +36,10 @@ public:
         v("timeLeft", timeLeft);
         v("startText", startText);
     }
+
+private:
+    std::string beeped_;  ///< the digits the latest beep was for
+    bool went_ = false;   ///< the go sound was played
 };
 
 }  // namespace hw

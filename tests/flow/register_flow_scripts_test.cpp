@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/LoadController.h"
+#include "flow/SoundSettingsPanel.h"
 #include "flow/mainemenu.h"
 #include "flow/menugame.h"
 #include "flow/moveAnimation.h"
@@ -29,6 +30,7 @@ TEST(RegisterFlowScripts, EveryClassIsFoundUnderItsOwnName) {
     std::vector<Entry> entries = {
         {"LoadController", typeid(LoadController)},
         {"moveAnimation", typeid(moveAnimation)},
+        {"SoundSettingsPanel", typeid(SoundSettingsPanel)},
         {"mainemenu", typeid(mainemenu)},
         {"menugame", typeid(menugame)},
         {"timnim", typeid(timnim)},

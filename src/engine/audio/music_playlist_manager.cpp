@@ -77,11 +77,13 @@ float MusicPlaylistManager::track_length() const {
 }
 
 void MusicPlaylistManager::awake() {
-    if (source) return;
-    if (auto* own = game_object().get_component<AudioSource>())
-        source = Ref<AudioSource>(own);
-    else
-        source = Ref<AudioSource>(game_object().add_component<AudioSource>());
+    if (!source) {
+        if (auto* own = game_object().get_component<AudioSource>())
+            source = Ref<AudioSource>(own);
+        else
+            source = Ref<AudioSource>(game_object().add_component<AudioSource>());
+    }
+    if (AudioSource* player = source.get()) player->set_bus(AudioBus::kMusic);
 }
 
 void MusicPlaylistManager::start() {

@@ -30,14 +30,6 @@ constexpr auto kSpriteRenderer = std::make_tuple(
     setting<std::vector<std::shared_ptr<Material>>, SpriteRenderer>(
         "materials", &SpriteRenderer::shared_materials, &SpriteRenderer::set_shared_materials));
 
-constexpr auto kAudioSource = std::make_tuple(
-    setting<std::shared_ptr<const AudioClip>, AudioSource>("clip", &AudioSource::clip,
-                                                           &AudioSource::set_clip),
-    setting<float, AudioSource>("volume", &AudioSource::volume, &AudioSource::set_volume, Within{0.0f, 1.0f}),
-    setting<bool, AudioSource>("loop", &AudioSource::loop, &AudioSource::set_loop),
-    setting<bool, AudioSource>("play_on_awake", &AudioSource::play_on_awake,
-                               &AudioSource::set_play_on_awake));
-
 struct CameraSettings final : ComponentSettings {
     bool enabled = true;
     float field_of_view = 60.0f;
@@ -79,6 +71,60 @@ struct CameraSettings final : ComponentSettings {
         if (!(far_clip_plane > near_clip_plane))
             problems.emplace_back("far_clip_plane", "must be beyond the near clip plane");
         if (!std::isfinite(depth)) problems.emplace_back("depth", "must be finite");
+        return problems;
+    }
+};
+
+struct AudioSourceSettings final : ComponentSettings {
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool play_on_awake = false;
+    float pitch = 1.0f;
+    AudioBus bus = AudioBus::kInterface;
+    bool spatial = false;
+    float min_distance = 4.0f;
+    float max_distance = 150.0f;
+
+    void load(const AudioSource& s) {
+        clip = s.clip();
+        volume = s.volume();
+        loop = s.loop();
+        play_on_awake = s.play_on_awake();
+        pitch = s.pitch();
+        bus = s.bus();
+        spatial = s.spatial();
+        min_distance = s.min_distance();
+        max_distance = s.max_distance();
+    }
+    void apply(AudioSource& s) const {
+        s.set_clip(clip);
+        s.set_volume(volume);
+        s.set_loop(loop);
+        s.set_play_on_awake(play_on_awake);
+        s.set_pitch(pitch);
+        s.set_bus(bus);
+        s.set_spatial(spatial);
+        s.set_distances(min_distance, max_distance);
+    }
+    void visit(FieldVisitor& v) override {
+        dispatch_field(v, "clip", clip);
+        dispatch_field(v, "volume", volume);
+        dispatch_field(v, "loop", loop);
+        dispatch_field(v, "play_on_awake", play_on_awake);
+        dispatch_field(v, "pitch", pitch);
+        dispatch_field(v, "bus", bus);
+        dispatch_field(v, "spatial", spatial);
+        dispatch_field(v, "min_distance", min_distance);
+        dispatch_field(v, "max_distance", max_distance);
+    }
+    SettingProblems check() const override {
+        SettingProblems problems;
+        within(problems, "volume", volume, 0.0f, 1.0f);
+        within(problems, "pitch", pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
+        at_least(problems, "min_distance", min_distance, 0.0f, true);
+        if (!(max_distance > min_distance) || !std::isfinite(max_distance))
+            problems.emplace_back("max_distance", "must be finite and beyond min_distance");
         return problems;
     }
 };
@@ -131,7 +177,7 @@ void add_view_kinds(std::vector<ComponentKind>& kinds) {
     kinds.push_back(make_table_kind<MeshRenderer, kMeshRenderer>("MeshRenderer"));
     kinds.push_back(make_table_kind<SpriteRenderer, kSpriteRenderer>("SpriteRenderer"));
     kinds.push_back(make_kind<Camera, CameraSettings>("Camera"));
-    kinds.push_back(make_table_kind<AudioSource, kAudioSource>("AudioSource", true));
+    kinds.push_back(make_kind<AudioSource, AudioSourceSettings>("AudioSource", true));
     kinds.push_back(make_kind<Animation, AnimationSettings>("Animation"));
 }
 

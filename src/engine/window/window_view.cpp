@@ -20,6 +20,7 @@
 #include "engine/window/sound_device.h"
 #include "engine/window/touch_layout.h"
 #include "engine/window/wav_writer.h"
+#include "platform/audio/audio.h"
 
 namespace hw::window {
 
@@ -124,6 +125,8 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
         std::string sound_error;
         if (!view->parts_->sound.open(view->parts_->mixer.rate(), sound_error))
             world.log().info("window: no sound device (" + sound_error + "), the game plays silent");
+        else if (!view->parts_->sound.conversion().empty())
+            world.log().info(view->parts_->sound.conversion());
     }
     WindowFrameHook* hook = world.service<WindowFrameHook>();
     if (!hook) hook = &world.add_service<WindowFrameHook>(std::make_unique<WindowFrameHook>());
@@ -186,7 +189,7 @@ void WindowView::present() {
     if (recording_ || parts_->sound.is_open())
         sound = parts_->mixer.mix_frame(world_, world_.unscaled_delta_time());
     if (recording_) record_frame(width, height, sound);
-    parts_->sound.queue(sound);
+    if (const std::string lost = parts_->sound.queue(sound); !lost.empty()) world_.log().warning(lost);
     if (screenshot_wanted_) {
         screenshot_wanted_ = false;
         std::string error;
@@ -270,6 +273,18 @@ std::filesystem::path WindowView::save_screenshot(std::string& error) {
     return path;
 }
 
+void WindowView::set_host_held(bool held) {
+    host_held_ = held;
+    hold_sound(this->held());
+}
+
+void WindowView::hold_sound(bool held) {
+    if (held == sound_held_) return;
+    sound_held_ = held;
+    parts_->sound.set_held(held);
+    if (Audio* audio = world_.service<Audio>()) audio->set_held(held);
+}
+
 void WindowView::sync_pointer_lock() {
     const Input* input = world_.service<Input>();
     const bool wanted = input && input->cursor_locked() && !parts_->overlay.inspector_shown();
@@ -289,12 +304,18 @@ void WindowView::sync_pointer_lock() {
 void WindowView::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_AUDIODEVICEREMOVED && event.adevice.iscapture == 0) {
+            const std::string lost = parts_->sound.device_removed(event.adevice.which);
+            if (!lost.empty()) world_.log().warning(lost);
+            continue;
+        }
         if (event.type == SDL_WINDOWEVENT) {
             const auto what = event.window.event;
             if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
             if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
                 what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_EXPOSED)
                 minimised_ = false;
+            hold_sound(held());
         }
         if (parts_->overlay.process_event(event)) continue;
         switch (events_->handle(event)) {

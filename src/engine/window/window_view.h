@@ -59,7 +59,7 @@ public:
     /// keeps its time scale, which belongs to the game's scripts.
     bool held() const { return minimised_ || host_held_; }
     /// Holds the game (true) or lets it go on (false) for the host (the web page).
-    void set_host_held(bool held) { host_held_ = held; }
+    void set_host_held(bool held);
     /// Draws the world as it is now, records and shows it, then turns pending events into input;
     /// called at the end of every frame of the world.
     void present();
@@ -88,6 +88,9 @@ public:
     DebugOverlay& overlay();
     /// The sound device (open or not).
     const SoundDevice& sound() const;
+    /// True while all sound holds with the game (the device paused with what it has queued, the
+    /// game's sound clocks stopped), so it goes on where it stopped when the game does.
+    bool sound_held() const { return sound_held_; }
     /// The video driver and OpenGL version, for one line of start-up news.
     std::string describe() const;
 
@@ -99,6 +102,7 @@ private:
     void record_frame(int width, int height, const std::vector<std::int16_t>& sound);
     void pump_events();
     void sync_pointer_lock();
+    void hold_sound(bool held);
     void stop_recording(const std::string& why);
 
     World& world_;
@@ -118,6 +122,7 @@ private:
     bool screenshot_wanted_ = false;
     bool lock_wanted_ = false;
     bool cursor_shown_ = true;
+    bool sound_held_ = false;
     std::uint64_t frames_recorded_ = 0;
     std::uint64_t presented_ = 0;
     double first_frame_ms_ = 0.0;

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio_bus.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/fft_window.h"
+#include "platform/math/vector3.h"
 #include "platform/world.h"
 
 namespace hw {
@@ -17,9 +19,22 @@ namespace hw {
 class AudioSource;
 class MusicPlaylistManager;
 
-/// The sound of one World. Playback clocks run on real time: every playing source moves on by
-/// the frame's unscaled delta at the start of the frame (step 3), so music neither slows down
-/// with the time scale nor stops while the game is paused. Lives as long as its world.
+/// How a one-shot sound is played: its bus, loudness, pitch and, for a spatial one, where.
+struct OneShot {
+    AudioBus bus = AudioBus::kEffects;
+    float gain = 1.0f;     ///< 0..1
+    float pitch = 1.0f;    ///< 0.05..4
+    bool spatial = false;  ///< heard from `position` (distance and panning)
+    Vector3 position{};    ///< world space, for a spatial one-shot
+    float min_distance = 4.0f;
+    float max_distance = 150.0f;
+};
+
+/// The sound of one World. Playback clocks move at the start of the frame (step 3): music and
+/// interface sources by the frame's unscaled delta, so they neither slow down with the time scale
+/// nor stop while the game is paused; effects by the frame's game time. A source started during a
+/// scene load is not moved in that frame, so its sound starts on its frame. While the sound is
+/// held (the window or page is hidden) no clock moves and nothing is heard. Lives as long as its world.
 class Audio : public WorldService {
 public:
     /// Decodes the sound file at `path` (WAV, FLAC or Ogg Vorbis) and registers it under its file
@@ -37,6 +52,20 @@ public:
     /// Fills `bins` with the spectrum of what `source` plays now; see AudioSource::get_spectrum_data.
     virtual void spectrum(const AudioSource& source, std::span<float> bins, int channel,
                           FftWindow window) = 0;
+
+    /// Plays the clip registered under `clip` once, as `how` says, from the next mix on; an
+    /// unknown clip name logs one warning per name and plays nothing. One-shots of effects stand
+    /// still with game time like effect sources; all one-shots end with their clip.
+    virtual void play_one_shot(std::string_view clip, const OneShot& how) = 0;
+    /// The player's volumes as applied now.
+    virtual SoundVolumes volumes() const = 0;
+    /// Applies `volumes` from the next mix on (each clamped to 0..1, NaN keeps the old value) and
+    /// keeps them in the progress store.
+    virtual void set_volumes(const SoundVolumes& volumes) = 0;
+    /// Holds (true) or releases all sound: while held, clocks stand still and the mix is silent.
+    virtual void set_held(bool held) = 0;
+    /// True while the sound is held.
+    virtual bool held() const = 0;
 
     /// The scene's music player: the one found on the first request, kept while it lives; when it
     /// was removed (a scene load), the scene is searched again. nullptr when the scene has none.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_bus.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/fft_window.h"
 #include "platform/component.h"
@@ -17,9 +18,11 @@
 namespace hw {
 
 /// Plays one clip from an object. The source counts its plays; the audio service (Audio) moves
-/// its playback clock on by the unscaled frame time while it plays and analyses its sound (without
-/// a service, time() only moves when set and the spectrum is silent). At the end of its clip a
-/// looping source starts over, another one stops and rewinds.
+/// its playback clock on while it plays (by the unscaled frame time on the music and interface
+/// buses, by the game's frame time on the effects bus, both times the pitch) and analyses its
+/// sound (without a service, time() only moves when set and the spectrum is silent). At the end of
+/// its clip a looping source starts over, another one stops and rewinds. A spatial source is heard
+/// from its object's position: quieter with distance and panned toward its side of the listener.
 /// Plays on its own when `play_on_awake` is on and the object becomes active (also a copy made by
 /// instantiate); deactivating the object stops it.
 class AudioSource final : public Component {
@@ -115,6 +118,37 @@ public:
         }
         volume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
     }
+    /// Playback rate and pitch factor, 0.05..4 (1 by default); a script may change it every frame.
+    float pitch() const { return pitch_; }
+    /// Sets the pitch, clamped to 0.05..4; NaN is refused with a warning.
+    void set_pitch(float pitch) {
+        if (std::isnan(pitch)) {
+            warn("pitch NaN refused");
+            return;
+        }
+        pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
+    }
+    /// The bus the source is mixed on (Interface by default: real time, no distance).
+    AudioBus bus() const { return bus_; }
+    /// Moves the source to another bus.
+    void set_bus(AudioBus bus) { bus_ = bus; }
+    /// True when the source is heard from its object's position (distance and panning).
+    bool spatial() const { return spatial_; }
+    /// Switches positional hearing.
+    void set_spatial(bool spatial) { spatial_ = spatial; }
+    /// Metres within which a spatial source plays at full loudness (4 by default).
+    float min_distance() const { return min_distance_; }
+    /// Metres beyond which a spatial source is silent (150 by default).
+    float max_distance() const { return max_distance_; }
+    /// Sets both distances; refused with a warning unless 0 < near < far, both finite.
+    void set_distances(float near_metres, float far_metres) {
+        if (!(near_metres > 0.0f) || !(far_metres > near_metres) || !std::isfinite(far_metres)) {
+            warn("distances refused: they must be finite with 0 < near < far");
+            return;
+        }
+        min_distance_ = near_metres;
+        max_distance_ = far_metres;
+    }
     /// True when the clip starts again at its end.
     bool loop() const { return loop_; }
     /// Switches looping.
@@ -130,6 +164,11 @@ public:
         copy->volume_ = volume_;
         copy->loop_ = loop_;
         copy->play_on_awake_ = play_on_awake_;
+        copy->pitch_ = pitch_;
+        copy->bus_ = bus_;
+        copy->spatial_ = spatial_;
+        copy->min_distance_ = min_distance_;
+        copy->max_distance_ = max_distance_;
         return copy;
     }
     void on_attached() override {
@@ -142,6 +181,11 @@ public:
             play();
     }
 
+    /// Lowest pitch a source plays at.
+    static constexpr float kMinPitch = 0.05f;
+    /// Highest pitch a source plays at.
+    static constexpr float kMaxPitch = 4.0f;
+
 private:
     bool attached() const { return handle_id().table != nullptr; }
     void warn(const std::string& what) {
@@ -151,6 +195,11 @@ private:
     std::shared_ptr<const AudioClip> clip_;
     double time_ = 0.0;
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    float min_distance_ = 4.0f;
+    float max_distance_ = 150.0f;
+    AudioBus bus_ = AudioBus::kInterface;
+    bool spatial_ = false;
     std::uint64_t play_count_ = 0;
     std::uint64_t end_count_ = 0;
     mutable bool warned_no_service_ = false;

@@ -56,7 +56,7 @@ public:
     /// Length of the clip loaded in the source, seconds; 0 when none is loaded.
     float track_length() const;
 
-    /// Takes the object's own audio source when `source` is unset.
+    /// Takes the object's own audio source when `source` is unset, and puts it on the music bus.
     void awake();
     /// Plays the first track when `play_on_start` is on.
     void start();

@@ -203,6 +203,74 @@ TEST_P(InterfaceShapes, ParkingLevelShowsNoOpaqueFlashBarOverItsHud) {
     if (shape.width * 9 > shape.height * 19) EXPECT_GE(pause.x, shape.width * 0.9f);
 }
 
+TEST_P(InterfaceShapes, APanelDimsTheWholeScreenAndCentresItsBoxOverTheHud) {
+    ShapedScene s(GetParam(), "DemoGlobalMap");
+    ASSERT_TRUE(s.ok());
+    s.game().play(0.1f);
+    s.show("Intro", false);
+    s.show("Notice", false);
+    s.show("Canvas/Asli");
+    s.draw("hud");
+    const Shape& shape = s.shape();
+    const auto brightness = [&](int x, int y) {
+        const Pixel p = s.at(x, y);
+        return p.r + p.g + p.b;
+    };
+    const int corners[][2] = {
+        {2, 2}, {shape.width - 3, 2}, {2, shape.height - 3}, {shape.width - 3, shape.height - 3}};
+    int before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = brightness(corners[i][0], corners[i][1]);
+    s.show("Canvas/Pause menu");
+    s.draw("pause-menu");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LT(brightness(corners[i][0], corners[i][1]), before[i]) << "corner " << i << " is not dimmed";
+    const ScreenRect box = s.rect("Canvas/Pause menu/Box");
+    EXPECT_NEAR(box.x + box.width / 2, shape.width / 2.0f, 1.0f);
+    EXPECT_NEAR(box.y + box.height / 2, shape.height / 2.0f, 1.0f);
+    for (const char* button : {"Resume", "Restart", "Garage", "Pay fine"}) {
+        const ScreenRect r = s.rect(std::string("Canvas/Pause menu/") + button);
+        EXPECT_TRUE(r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width &&
+                    r.y + r.height <= box.y + box.height)
+            << button << " lies outside the panel's box";
+        EXPECT_GT(s.count(r, bright), 0) << button << "'s label is drawn";
+    }
+    const ScreenRect pause = s.rect("Canvas/Asli/Pause");
+    UiService* ui = s.game().world->service<UiService>();
+    EXPECT_EQ(ui->click_at({pause.x + pause.width / 2, pause.y + pause.height / 2}), nullptr)
+        << "the HUD's Pause takes taps through the pause menu";
+}
+
+TEST_P(InterfaceShapes, ParkingFinishAndParkingMenuButtonsStandApartOnTheirBoxes) {
+    ShapedScene s(GetParam(), "park-levels");
+    ASSERT_TRUE(s.ok());
+    s.game().play(0.1f);
+    s.show("Canvas/Finish");
+    s.draw("parking-finish");
+    const ScreenRect restart = s.rect("Canvas/Finish/Restart"), garage = s.rect("Canvas/Finish/Garage");
+    EXPECT_FALSE(overlap(restart, garage)) << "Restart and Garage overlap";
+    EXPECT_GT(s.count(restart, bright), 0);
+    EXPECT_GT(s.count(garage, bright), 0);
+    const Pixel behind =
+        s.at(static_cast<int>(restart.x + restart.width + 2), static_cast<int>(restart.y + 2));
+    EXPECT_LT(behind.r + behind.g + behind.b, 3 * 120) << "white text on the white lot: the panel has no box";
+
+    ShapedScene menu(GetParam(), "maine menu");
+    ASSERT_TRUE(menu.ok());
+    menu.game().play(0.1f);
+    menu.show("Canvas/Parking menu");
+    menu.draw("parking-menu");
+    const ScreenRect box = menu.rect("Canvas/Parking menu/Box");
+    ASSERT_TRUE(on_screen(box, menu.shape()));
+    for (int n = 1; n <= 10; ++n) {
+        const ScreenRect level = menu.rect("Canvas/Parking menu/Parking " + std::to_string(n));
+        EXPECT_TRUE(on_screen(level, menu.shape())) << "Parking " << n;
+        for (int m = n + 1; m <= 10; ++m)
+            EXPECT_FALSE(overlap(level, menu.rect("Canvas/Parking menu/Parking " + std::to_string(m))))
+                << "Parking " << n << " and " << m;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceShapes, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/prefs/open_preference_store.h"
 #include "harness/play_session.h"
 #include "window_fixture.h"
 
@@ -85,6 +89,53 @@ TEST_F(Session, RecordingIsTheSameOnEveryRunAndHasTheSound) {
     for (std::size_t at = 44; at < wav.size() && !sound; ++at)
         sound = wav[at] != 0;
     EXPECT_TRUE(sound) << "the music track is in the recording";
+}
+
+/// RMS of both channels of the 16-bit stereo WAV `wav` from `from` to `to` seconds, full scale 1.
+double wav_rms(const std::string& wav, double from, double to) {
+    const auto sample = [&](std::size_t i) {
+        const auto lo = static_cast<unsigned char>(wav[44 + i * 2]);
+        const auto hi = static_cast<unsigned char>(wav[44 + i * 2 + 1]);
+        return static_cast<std::int16_t>(lo | (hi << 8));
+    };
+    const auto first = static_cast<std::size_t>(from * 44100.0) * 2;
+    const auto last = std::min(static_cast<std::size_t>(to * 44100.0) * 2, (wav.size() - 44) / 2);
+    double sum = 0.0;
+    for (std::size_t i = first; i < last; ++i)
+        sum += static_cast<double>(sample(i)) * sample(i);
+    return last > first ? std::sqrt(sum / static_cast<double>(last - first)) / 32768.0 : 0.0;
+}
+
+TEST_F(Session, ARecordedDriveHasTheEngineAtIdleAndLouderAtFullThrottle) {
+    PlayOptions drive = options(
+        "wait-until active Canvas/Asli --timeout 60\n"
+        "wait-until inactive Canvas/Countdown --timeout 10\n"
+        "if active Notice/Panel click \"Got it\"\n"
+        "wait 1.5\n"
+        "hold W 2.5\n",
+        "DemoGlobalMap");
+    // A store that arrived through the scene change: the map skips its 30 s intro flight.
+    drive.fresh = false;
+    drive.prefs_path = (folder / "progress.db").string();
+    {
+        Log log;
+        open_preference_store(drive.prefs_path, log)->set_int("scenchang", 1);
+    }
+    drive.window.width = 160;
+    drive.window.height = 90;
+    drive.window.record_dir = (folder / "drive").string();
+    ::testing::internal::CaptureStdout();
+    const int status = run_play(drive);
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(status, 0) << output;
+    const std::string wav = read_file(fs::path(drive.window.record_dir) / "audio.wav");
+    const double end = static_cast<double>(wav.size() - 44) / 4.0 / 44100.0;
+    const double idle = wav_rms(wav, end - 3.8, end - 2.8);
+    const double full = wav_rms(wav, end - 0.8, end);
+    RecordProperty("idle_rms", std::to_string(idle));
+    RecordProperty("full_throttle_rms", std::to_string(full));
+    EXPECT_GE(idle, 0.003) << "the engine is heard at idle";
+    EXPECT_GE(full, 1.5 * idle) << "and louder at full throttle";
 }
 
 TEST_F(Session, ScreenshotIsTheLastFrameAsPng) {
