@@ -4,7 +4,8 @@
 // bare redraw of the same triangles, one instanced call per mesh part in the same program, in the
 // same run (counter `ratio`: renderer time over bare time; goal at most 1.3); and the CPU time of
 // the submission alone against a bare submission of the same draw list, both blending.
-// HARVELWIND_BENCH_PNG=<file> saves the view once as a PNG.
+// HARVELWIND_BENCH_PNG=<file> saves the view once as a PNG at the default level; a name holding
+// "%d" saves one per quality level, without adaptation (level number in place of %d).
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -47,6 +48,7 @@ struct BusyView {
     std::unique_ptr<hw::view::MeshLibrary> meshes;
     std::unique_ptr<hw::view::SceneRenderer> renderer;
     std::string error;
+    int default_level = 2;
 
     BusyView() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -83,6 +85,7 @@ struct BusyView {
         }
         world =
             std::make_unique<hw::World>(loaded.settings.time, std::make_unique<hw::MemoryPreferenceStore>());
+        default_level = loaded.settings.quality.default_level;
         world->set_build_list(loaded.settings.build_list);
         hw::install_services(*world, loaded.settings);
         hw::register_game_scripts(world->scripts());
@@ -104,11 +107,25 @@ struct BusyView {
             return;
         }
         if (const char* path = std::getenv("HARVELWIND_BENCH_PNG")) {
-            frame();
-            std::string png_error;
-            if (!hw::view::write_png(path, kWidth, kHeight, hw::view::read_framebuffer(kWidth, kHeight),
-                                     png_error))
-                std::fprintf(stderr, "%s\n", png_error.c_str());
+            const std::string pattern = path;
+            const bool per_level = pattern.find("%d") != std::string::npos;
+            auto* quality = world->service<hw::QualitySettings>();
+            const int levels = per_level ? quality->level_count() : 1;
+            if (per_level) quality->set_adaptive(false);
+            for (int level = 0; level < levels; ++level) {
+                std::string file = pattern;
+                if (per_level) {
+                    set_level(level);
+                    file.replace(file.find("%d"), 2, std::to_string(level));
+                }
+                frame();
+                std::string png_error;
+                if (!hw::view::write_png(file, kWidth, kHeight, hw::view::read_framebuffer(kWidth, kHeight),
+                                         png_error))
+                    std::fprintf(stderr, "%s\n", png_error.c_str());
+            }
+            set_level(default_level);
+            quality->set_adaptive(true);
         }
     }
 
@@ -128,6 +145,7 @@ struct BusyView {
     }
 
     void set_level(int level) { world->service<hw::QualitySettings>()->set_level(level, true); }
+    void set_adaptive(bool on) { world->service<hw::QualitySettings>()->set_adaptive(on); }
 };
 
 BusyView& busy_view() {
@@ -153,10 +171,12 @@ void BM_GameLogic(benchmark::State& state) {
 BENCHMARK(BM_GameLogic)->Unit(benchmark::kMillisecond);
 
 /// One whole frame at each quality level (0 Low .. 3 Very High), split into the scene walk and the
-/// GL submission (CPU side); the frame time includes waiting for the GPU.
+/// GL submission (CPU side); the frame time includes waiting for the GPU. No adaptation: each
+/// level as the player chose it.
 void BM_Frame(benchmark::State& state) {
     BusyView& view = busy_view();
     if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    view.set_adaptive(false);
     view.set_level(static_cast<int>(state.range(0)));
     view.frame();
     double build = 0.0, submit = 0.0;
@@ -171,6 +191,46 @@ void BM_Frame(benchmark::State& state) {
     report_stats(state, view.renderer->stats());
 }
 BENCHMARK(BM_Frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+/// The default quality level with adaptation, as the window runs it: every frame's time (drawing
+/// and waiting for the GPU) goes to the renderer, which steps down its ladder while frames run
+/// long and tries the rung above after a quiet while. 20 s of frames settle it first; the timed
+/// frames then include its tries upward. Counters: `fps` over the timed frames, and where it
+/// settled: `render_scale`, `shadow_size` (0: no shadows), `rung`, `changes` during the timing.
+void BM_FrameAdaptive(benchmark::State& state) {
+    BusyView& view = busy_view();
+    if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    view.set_adaptive(true);
+    view.set_level(view.default_level);
+    auto timed_frame = [&view] {
+        const auto start = Clock::now();
+        view.frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        view.renderer->note_frame_time(ms);
+        return ms;
+    };
+    for (double settled = 0.0; settled < 20000.0;)
+        settled += timed_frame();
+    const int rung_before = view.renderer->stats().quality_rung;
+    int changes = 0, last_rung = rung_before;
+    double total = 0.0;
+    for (auto _ : state) {
+        total += timed_frame();
+        const int rung = view.renderer->stats().quality_rung;
+        if (rung != last_rung) ++changes;
+        last_rung = rung;
+    }
+    view.frame();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fps"] = total > 0.0 ? 1000.0 * n / total : 0.0;
+    state.counters["render_scale"] = view.renderer->stats().render_scale;
+    state.counters["shadow_size"] = view.renderer->stats().shadow_size;
+    state.counters["rung"] = view.renderer->stats().quality_rung;
+    state.counters["changes"] = changes;
+    report_stats(state, view.renderer->stats());
+    view.set_adaptive(false);
+}
+BENCHMARK(BM_FrameAdaptive)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 /// The whole map from above at High quality (every mission area, the car and the harbour in view),
 /// the other cameras switched off meanwhile: the renderer's load when nothing is culled away.
@@ -188,6 +248,7 @@ void BM_FrameOverview(benchmark::State& state) {
     eye.set_position(hw::Vector3{0.0f, 260.0f, -260.0f});
     eye.look_at(hw::Vector3{0.0f, 0.0f, 40.0f});
     eye.add_component<hw::Camera>().set_far_clip_plane(1500.0f);
+    view.set_adaptive(false);
     view.set_level(2);
     view.frame();
     double build = 0.0, submit = 0.0;
@@ -214,6 +275,7 @@ BENCHMARK(BM_FrameOverview)->Unit(benchmark::kMillisecond);
 void BM_SubmitVersusBare(benchmark::State& state) {
     BusyView& view = busy_view();
     if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    view.set_adaptive(false);
     view.set_level(static_cast<int>(state.range(0)));
     hw::view::SceneRendererBench baselines(*view.renderer);
     view.frame();

@@ -6,6 +6,7 @@
 #include "ads/register_ads_scripts.h"
 #include "camera/register_camera_scripts.h"
 #include "character/register_character_scripts.h"
+#include "drive/register_drive_scripts.h"
 #include "flow/register_flow_scripts.h"
 #include "garage/register_garage_scripts.h"
 #include "levels/register_levels_scripts.h"
@@ -24,6 +25,7 @@ inline void register_game_scripts(ScriptRegistry& registry) {
     register_character_scripts(registry);
     register_camera_scripts(registry);
     register_music_scripts(registry);
+    register_drive_scripts(registry);
 }
 
 }  // namespace hw

@@ -23,11 +23,14 @@ InputSettings InputSettings::defaults() {
     AxisBinding wheel;
     wheel.name = "Mouse ScrollWheel";
     wheel.source = AxisSource::kMouseScroll;
-    settings.axes = {horizontal, vertical, mouse_x, mouse_y, wheel};
+    AxisBinding look_x;  // a gamepad's right stick across; no keys
+    look_x.name = "Look X";
+    settings.axes = {horizontal, vertical, mouse_x, mouse_y, wheel, look_x};
     settings.buttons = {
         {"Jump", {KeyCode::kSpace}, {}},     {"Fire1", {KeyCode::kLeftControl}, {0}},
         {"Fire2", {KeyCode::kLeftAlt}, {1}}, {"Fire3", {KeyCode::kLeftShift}, {2}},
         {"Submit", {KeyCode::kReturn}, {}},  {"Cancel", {KeyCode::kEscape}, {}},
+        {"Reset", {KeyCode::kR}, {}},
     };
     return settings;
 }

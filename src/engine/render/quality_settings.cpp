@@ -8,7 +8,10 @@
 namespace hw {
 
 QualitySettings::QualitySettings(Log& log, QualityLevels levels)
-    : log_(log), names_(std::move(levels.names)) {
+    : log_(log),
+      names_(std::move(levels.names)),
+      adaptive_(levels.adaptive),
+      target_fps_(levels.target_fps < 1 ? 60 : levels.target_fps) {
     if (names_.empty()) {
         log_.warning("quality: no levels given; using one level \"Default\"");
         names_.emplace_back("Default");

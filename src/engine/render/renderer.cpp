@@ -63,6 +63,7 @@ std::unique_ptr<Component> MeshRenderer::clone(const CloneContext&) const {
     auto copy = std::make_unique<MeshRenderer>();
     copy_renderer_to(*copy);
     copy->mesh_ = mesh_;
+    copy->cast_shadows_ = cast_shadows_;
     return copy;
 }
 

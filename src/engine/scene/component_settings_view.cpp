@@ -7,6 +7,7 @@
 #include "platform/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -21,7 +22,14 @@ constexpr auto kMeshRenderer = std::make_tuple(
     setting<bool, MeshRenderer>("enabled", &MeshRenderer::enabled, &MeshRenderer::set_enabled),
     setting<std::string, MeshRenderer>("mesh", &MeshRenderer::mesh, &MeshRenderer::set_mesh),
     setting<std::vector<std::shared_ptr<Material>>, MeshRenderer>(
-        "materials", &MeshRenderer::shared_materials, &MeshRenderer::set_shared_materials));
+        "materials", &MeshRenderer::shared_materials, &MeshRenderer::set_shared_materials),
+    setting<bool, MeshRenderer>("cast_shadows", &MeshRenderer::cast_shadows,
+                                &MeshRenderer::set_cast_shadows));
+
+constexpr auto kLight = std::make_tuple(
+    setting<bool, Light>("enabled", &Light::enabled, &Light::set_enabled),
+    setting<Color, Light>("color", &Light::color, &Light::set_color),
+    setting<float, Light>("intensity", &Light::intensity, &Light::set_intensity, Within{0.0f, 1e6f}));
 
 constexpr auto kSpriteRenderer = std::make_tuple(
     setting<bool, SpriteRenderer>("enabled", &SpriteRenderer::enabled, &SpriteRenderer::set_enabled),
@@ -177,6 +185,7 @@ void add_view_kinds(std::vector<ComponentKind>& kinds) {
     kinds.push_back(make_table_kind<MeshRenderer, kMeshRenderer>("MeshRenderer"));
     kinds.push_back(make_table_kind<SpriteRenderer, kSpriteRenderer>("SpriteRenderer"));
     kinds.push_back(make_kind<Camera, CameraSettings>("Camera"));
+    kinds.push_back(make_table_kind<Light, kLight>("Light"));
     kinds.push_back(make_kind<AudioSource, AudioSourceSettings>("AudioSource", true));
     kinds.push_back(make_kind<Animation, AnimationSettings>("Animation"));
 }

@@ -82,6 +82,13 @@ void read_quality(const toml::table& table, QualityLevels& quality, const std::s
     read_int(table, "quality", "default_level", quality.default_level, 0, last, origin, errors);
     read_int(table, "quality", "browser_default_level", quality.browser_default_level, 0, last, origin,
              errors);
+    if (const toml::node* node = table["quality"]["adaptive"].node()) {
+        if (const auto value = node->value_exact<bool>())
+            quality.adaptive = *value;
+        else
+            errors.push_back(where(origin, node) + ": quality.adaptive: expected true or false");
+    }
+    read_int(table, "quality", "target_fps", quality.target_fps, 20, 240, origin, errors);
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ constexpr LayerMask kWheelMask = LayerMask::everything().without(VehicleControll
 void VehicleController::start() {
     body_ = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
     sanitize_settings();
+    const BoxCollider* shell = game_object().get_component<BoxCollider>();
+    const Vector3 size = shell ? shell->size() : Vector3{track_width, 1.0f, wheel_base};
+    yaw_inertia_per_kg_ = (size.x * size.x + size.z * size.z) / 12.0f;
+    tilt_inertia_per_kg_ = (size.x * size.x + 2.0f * size.y * size.y + size.z * size.z) / 24.0f;
 }
 
 void VehicleController::sanitize_settings() {
@@ -84,6 +88,10 @@ void VehicleController::sanitize_settings() {
         {"grip", &grip, 1.15f, true},
         {"air_resistance", &air_resistance, 0.6f, true},
         {"rolling_resistance", &rolling_resistance, 0.02f, true},
+        {"engine_braking", &engine_braking, 2500.0f, true},
+        {"steer_return_speed", &steer_return_speed, 260.0f, false},
+        {"yaw_settle", &yaw_settle, 3.0f, true},
+        {"upright_torque", &upright_torque, 5.0f, true},
     };
     for (const Setting& s : settings) {
         const float v = *s.value;
@@ -164,7 +172,10 @@ void VehicleController::fixed_update() {
     const float speed = dot(frame.velocity, frame.nose);
 
     const float wanted_angle = vehicle::steer_angle_for(controls_.steer, speed, max_steer_angle, max_speed);
-    steer_angle_ = move_towards(steer_angle_, wanted_angle, steer_speed * frame.dt);
+    const bool returning =
+        abs_value(wanted_angle) < abs_value(steer_angle_) || wanted_angle * steer_angle_ < 0.0f;
+    const float turn_rate = returning ? std::fmax(steer_speed, steer_return_speed) : steer_speed;
+    steer_angle_ = move_towards(steer_angle_, wanted_angle, turn_rate * frame.dt);
     const vehicle::DriveDemand demand = vehicle::drive_demand(controls_.throttle, speed, controls_.handbrake);
     const float pull = demand.drive * vehicle::pull_share(demand.drive, speed, max_speed) * motor_force /
                        static_cast<float>(driven_count(driven_wheels));
@@ -173,8 +184,30 @@ void VehicleController::fixed_update() {
     const int on_ground = suspend(*physics, frame);
     for (int i = 0; i < 4; ++i)
         if (wheels_[i].grounded) grip_ground(i, frame, demand, pull, on_ground);
+    steady(frame, speed, on_ground);
     body->add_force(frame.force);
     body->add_torque(frame.torque);
+}
+
+void VehicleController::steady(BodyFrame& frame, float speed, int on_ground) const {
+    const float rate_limit = 1.0f / frame.dt;
+    if (on_ground >= 2) {
+        const float yaw_rate = dot(frame.spin, frame.up);
+        const float grip_rate = grip * frame.gravity.magnitude() / std::fmax(abs_value(speed), 1.0f);
+        const float steered_rate =
+            clamp(speed * std::tan(steer_angle_ * kDegToRad) / wheel_base, -grip_rate, grip_rate);
+        const float settle = std::fmin(yaw_settle, rate_limit);
+        frame.torque += frame.up * ((steered_rate - yaw_rate) * settle * frame.mass * yaw_inertia_per_kg_);
+    }
+    if (upright_torque > 0.0f) {
+        const Vector3 axis = cross(frame.up, Vector3::kUp);
+        const float sine = axis.magnitude();
+        const float angle = std::atan2(sine, dot(frame.up, Vector3::kUp));
+        const Vector3 lean = sine > 1e-5f ? axis * (angle / sine) : Vector3{};
+        const Vector3 tilt_spin = frame.spin - frame.up * dot(frame.spin, frame.up);
+        const float damping = std::fmin(2.0f * std::sqrt(upright_torque), rate_limit);
+        frame.torque += (lean * upright_torque - tilt_spin * damping) * (frame.mass * tilt_inertia_per_kg_);
+    }
 }
 
 int VehicleController::suspend(Physics& physics, BodyFrame& frame) {
@@ -228,8 +261,13 @@ void VehicleController::grip_ground(int i, BodyFrame& frame, const vehicle::Driv
     } else {
         const float braking = brake_force * (demand.brake * 0.25f + (locked ? kHandbrakeShare : 0.0f));
         long_force = -sign(rolling) * std::fmin(braking, abs_value(rolling) * cancel);
-        long_force -= rolling_resistance * wheel.load * clamp(rolling / kRollingRampSpeed, -1.0f, 1.0f);
-        if (driven(driven_wheels, i)) long_force += pull;
+        const float ramp = clamp(rolling / kRollingRampSpeed, -1.0f, 1.0f);
+        long_force -= rolling_resistance * wheel.load * ramp;
+        if (driven(driven_wheels, i)) {
+            long_force += pull;
+            if (demand.drive == 0.0f)
+                long_force -= engine_braking / static_cast<float>(driven_count(driven_wheels)) * ramp;
+        }
     }
 
     const float limit = grip * wheel.load * (locked ? kHandbrakeGrip : 1.0f);

@@ -68,7 +68,14 @@ public:
     DrivenWheels driven_wheels = DrivenWheels::kFront;
     float air_resistance = 0.6f;       ///< newtons per (metre per second) squared
     float rolling_resistance = 0.02f;  ///< share of each wheel's load that resists rolling
-    bool player_controlled = true;     ///< reads the player's input; off: drives by set_controls
+    float engine_braking =
+        2500.0f;  ///< newtons the engine holds back with, over the driven wheels, off throttle
+    float steer_return_speed =
+        260.0f;               ///< degrees per second the front wheels turn back toward centre at most
+    float yaw_settle = 3.0f;  ///< per second: how fast the body's turning settles to what the wheels steer
+    float upright_torque =
+        5.0f;  ///< per second squared: how hard a tilted car is turned back onto its wheels
+    bool player_controlled = true;  ///< reads the player's input; off: drives by set_controls
 
     /// Checks the settings (bad ones are replaced with a warning) and finds the body.
     void start();
@@ -109,6 +116,10 @@ public:
         v("driven_wheels", driven_wheels);
         v("air_resistance", air_resistance);
         v("rolling_resistance", rolling_resistance);
+        v("engine_braking", engine_braking);
+        v("steer_return_speed", steer_return_speed);
+        v("yaw_settle", yaw_settle);
+        v("upright_torque", upright_torque);
         v("player_controlled", player_controlled);
     }
 
@@ -140,6 +151,8 @@ private:
     int suspend(Physics& physics, BodyFrame& frame);
     /// Pushes with the tyre of grounded wheel `i`: side grip, engine `pull` (newtons), brakes or hold.
     void grip_ground(int i, BodyFrame& frame, const vehicle::DriveDemand& demand, float pull, int on_ground);
+    /// Settles the body's yaw toward the steered turn and turns a tilted body back upright.
+    void steady(BodyFrame& frame, float speed, int on_ground) const;
     void read_player_controls();
     /// Rolls the wheels on by the distance the car moves forward in `dt` seconds.
     void roll_wheels(float dt);
@@ -150,6 +163,8 @@ private:
     VehicleControls controls_;
     std::array<WheelState, 4> wheels_{};
     float steer_angle_ = 0.0f;
+    float yaw_inertia_per_kg_ = 1.6f;   ///< the shell's moment of inertia about its up axis, per kg
+    float tilt_inertia_per_kg_ = 1.0f;  ///< the shell's mean moment about its side and nose axes, per kg
     float wheel_spin_ = 0.0f;  ///< degrees 0..360 the wheels have rolled
     bool warned_ = false;
 };

@@ -9,6 +9,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/view/mesh_library.h"
+#include "engine/view/skeleton_pose.h"
+#include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render/renderer.h"
@@ -99,9 +101,24 @@ struct Collector {
     Log& log;
     SceneItems& out;
 
-    void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound) {
+    void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound,
+                  const MeshData* data = nullptr) {
         const glm::vec4 c = model * glm::vec4(mesh.centre.x, mesh.centre.y, mesh.centre.z, 1.0f);
-        out.items.push_back(SceneItem{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound});
+        out.items.push_back(
+            SceneItem{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound, data && lies_flat(*data, model)});
+    }
+
+    /// True when the mesh's box, placed by `model`, is under 0.25 m tall and over 2 m across.
+    static bool lies_flat(const MeshData& data, const glm::mat4& model) {
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec4 p = model * glm::vec4((corner & 1) ? data.bounds_max.x : data.bounds_min.x,
+                                                  (corner & 2) ? data.bounds_max.y : data.bounds_min.y,
+                                                  (corner & 4) ? data.bounds_max.z : data.bounds_min.z, 1.0f);
+            lo = glm::min(lo, glm::vec3(p));
+            hi = glm::max(hi, glm::vec3(p));
+        }
+        return hi.y - lo.y < 0.25f && std::max(hi.x - lo.x, hi.z - lo.z) > 2.0f;
     }
 
     static float max_scale(const glm::mat4& m) {
@@ -115,7 +132,18 @@ struct Collector {
         const glm::mat4 model = placement_matrix(object);
         if (!finite(model) || mesh.parts.empty()) return;
         const int item = static_cast<int>(out.items.size());
-        add_item(mesh, model, max_scale(model));
+        add_item(mesh, model, max_scale(model), &data);
+        out.items.back().casts = renderer.cast_shadows();
+        int palette = -1;
+        if (!data.skeleton.empty()) {
+            const Animation* animation = nullptr;
+            for (const GameObject* o = &object; o != nullptr && animation == nullptr; o = o->parent())
+                animation = o->get_component<Animation>();
+            const std::vector<ClipSample> samples =
+                animation ? samples_of(data.skeleton, *animation) : std::vector<ClipSample>{};
+            palette = static_cast<int>(out.palettes.size());
+            out.palettes.push_back(pose(data.skeleton, samples));
+        }
         const WheeledBody* car = nullptr;
         bool car_looked_up = false;
         for (const GpuPart& part : mesh.parts) {
@@ -136,6 +164,7 @@ struct Collector {
             pi.data = make_instance(part_model, color);
             pi.transparent = pi.data.color[3] < 0.999f;
             pi.item = item;
+            pi.palette = part.skinned ? palette : -1;
             out.parts.push_back(pi);
         }
     }
@@ -247,8 +276,8 @@ MeshData flat_mesh(std::string name, int segments) {
 
 void append(std::vector<Batch>& batches, const PartInstance& pi, bool merge_with_last) {
     if (!merge_with_last || batches.empty() || batches.back().part != pi.part ||
-        batches.back().unlit != pi.unlit) {
-        batches.push_back(Batch{pi.part, pi.unlit, {}});
+        batches.back().unlit != pi.unlit || pi.palette >= 0) {
+        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette});
     }
     batches.back().instances.push_back(pi.data);
 }
@@ -311,8 +340,10 @@ void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const Spri
         collector.walk(*root);
 }
 
-void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye,
-                     bool shadow_casters_only, DrawList& out) {
+void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye, const CullRules& rules,
+                     DrawList& out) {
+    const bool shadow_casters_only = rules.shadow_casters_only;
+    const glm::vec3 lod_eye(rules.lod_eye.x, rules.lod_eye.y, rules.lod_eye.z);
     out.clear();
     glm::vec4 planes[6];
     for (int i = 0; i < 3; ++i) {
@@ -330,6 +361,11 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
         const SceneItem& item = scene.items[i];
         const glm::vec3 c(item.centre.x, item.centre.y, item.centre.z);
         bool inside = std::isfinite(item.radius);
+        if (shadow_casters_only && (item.flat || !item.casts || item.radius < rules.min_caster_radius))
+            inside = false;
+        if (inside && rules.min_view_size > 0.0f &&
+            item.radius < glm::distance(c, lod_eye) * rules.min_view_size)
+            inside = false;
         for (const glm::vec4& p : planes)
             if (inside && glm::dot(glm::vec3(p), c) + p.w < -item.radius) inside = false;
         visible[i] = inside ? 1 : 0;
@@ -351,6 +387,10 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
             const SceneItem& item = scene.items[static_cast<std::size_t>(pi.item)];
             const float dx = item.centre.x - eye.x, dy = item.centre.y - eye.y, dz = item.centre.z - eye.z;
             blended.push_back(Far{dx * dx + dy * dy + dz * dz, i});
+            continue;
+        }
+        if (pi.palette >= 0) {
+            out.opaque.push_back(Batch{pi.part, pi.unlit, {pi.data}, pi.palette});
             continue;
         }
         auto& index = opaque_index[pi.unlit ? 1 : 0];

@@ -40,22 +40,31 @@ struct PartInstance {
     bool unlit = false;        ///< sprites and world-space interface: colour as given, no shading
     bool transparent = false;  ///< alpha below 1: blended, drawn after the opaque parts
     int item = 0;              ///< index of the object's SceneItem
+    int palette = -1;          ///< a skinned part: index of its object's joint matrices in SceneItems
 };
 
 /// One object's bounding sphere in world space, for culling.
 struct SceneItem {
     Vector3 centre;
     float radius = 0.0f;
+    /// A flat piece lying level (ground, road, painted line): it would shadow only itself, so it
+    /// casts no shadow.
+    bool flat = false;
+    /// False for a renderer set to cast no shadow.
+    bool casts = true;
 };
 
 /// Everything drawable in the world this frame, in hierarchy order.
 struct SceneItems {
     std::vector<SceneItem> items;
     std::vector<PartInstance> parts;
+    /// Joint matrices of each skinned object's pose this frame.
+    std::vector<std::vector<glm::mat4>> palettes;
     /// Clears for the next frame (keeps the capacity).
     void clear() {
         items.clear();
         parts.clear();
+        palettes.clear();
     }
 };
 
@@ -64,6 +73,7 @@ struct Batch {
     const GpuPart* part = nullptr;
     bool unlit = false;
     std::vector<Instance> instances;
+    int palette = -1;  ///< a skinned part's joint matrices (SceneItems::palettes), -1 for none
 };
 
 /// One camera's (or the sun's) view: opaque batches in first-seen order, then transparent
@@ -104,18 +114,30 @@ using FillFractions = std::unordered_map<const Graphic*, float>;
 /// The slider fills of the world's active sliders.
 FillFractions collect_slider_fills(World& world);
 
-/// Gathers every enabled MeshRenderer and SpriteRenderer on an active object, and every world-space
-/// interface rectangle (an Image or RawImage whose RectTransform chain ends below an object without
-/// one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
+/// Gathers every enabled MeshRenderer (a skinned model posed by the Animation component on its
+/// object or the nearest ancestor, the rest pose without one) and SpriteRenderer on an active object, and
+/// every world-space interface rectangle (an Image or RawImage whose RectTransform chain ends below an object
+/// without one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
 /// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per
 /// mesh and slot.
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
                    const FillFractions& fills, ViewWarnings& warnings, SceneItems& out);
 
-/// Culls `scene` against `view_proj` (whose far plane is the draw distance) and sorts what is
-/// left into `out`. `eye` orders the transparent parts; `shadow_casters_only` keeps only the
-/// opaque lit parts (the sun's view).
-void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye,
-                     bool shadow_casters_only, DrawList& out);
+/// What a view leaves out besides what lies outside its frustum.
+struct CullRules {
+    /// Level of detail: objects whose bounding radius over their distance from `lod_eye` is below
+    /// this are left out (0: none).
+    float min_view_size = 0.0f;
+    Vector3 lod_eye;
+    /// The sun's view: only opaque lit parts, no flat pieces, none with a radius under
+    /// `min_caster_radius` metres.
+    bool shadow_casters_only = false;
+    float min_caster_radius = 0.0f;
+};
+
+/// Culls `scene` against `view_proj` (whose far plane is the draw distance) and `rules`, and sorts
+/// what is left into `out`. `eye` orders the transparent parts.
+void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector3 eye, const CullRules& rules,
+                     DrawList& out);
 
 }  // namespace hw::view

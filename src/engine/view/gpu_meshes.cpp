@@ -16,6 +16,8 @@ bool part_is_sound(const MeshPart& part) {
         part.indices.empty())
         return false;
     if (!part.normals.empty() && part.normals.size() != part.positions.size()) return false;
+    if (!part.joints.empty() && (part.joints.size() != vertices * 4 || part.weights.size() != vertices * 4))
+        return false;
     return std::all_of(part.indices.begin(), part.indices.end(),
                        [&](std::uint32_t i) { return i < vertices; });
 }
@@ -45,6 +47,24 @@ GpuPart upload(const MeshPart& part) {
     glEnableVertexAttribArray(kAttrNormal);
     glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    if (!part.joints.empty()) {
+        std::vector<float> skin(vertices * 8);
+        for (std::size_t v = 0; v < vertices; ++v)
+            for (std::size_t k = 0; k < 4; ++k) {
+                skin[v * 8 + k] = static_cast<float>(part.joints[v * 4 + k]);
+                skin[v * 8 + 4 + k] = part.weights[v * 4 + k];
+            }
+        glGenBuffers(1, &gpu.skin_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.skin_buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(float)), skin.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kAttrJoints);
+        glVertexAttribPointer(kAttrJoints, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(kAttrWeights);
+        glVertexAttribPointer(kAttrWeights, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>(4 * sizeof(float)));
+        gpu.skinned = true;
+    }
     for (unsigned a = kAttrModel; a <= kAttrColor; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -67,6 +87,7 @@ GpuMeshes::~GpuMeshes() {
             glDeleteVertexArrays(1, &part.vao);
             glDeleteBuffers(1, &part.vertex_buffer);
             glDeleteBuffers(1, &part.index_buffer);
+            if (part.skin_buffer != 0) glDeleteBuffers(1, &part.skin_buffer);
         }
     }
 }

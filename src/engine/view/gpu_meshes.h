@@ -17,6 +17,8 @@ struct GpuPart {
     GLuint vertex_buffer = 0;
     GLuint index_buffer = 0;
     GLsizei index_count = 0;
+    GLuint skin_buffer = 0;  ///< joints and weights of a skinned part (0: rigid)
+    bool skinned = false;
     const MeshPart* source = nullptr;
 };
 

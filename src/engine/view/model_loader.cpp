@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -205,6 +206,10 @@ public:
             roots = model_.scenes.front().nodes;
         else
             roots = unparented_nodes();
+        if (!model_.skins.empty() && !(skin() && animations())) {
+            error = error_;
+            return false;
+        }
         for (int root : roots)
             if (!node(root, kIdentity, "", Vector3{}, 0)) {
                 error = error_;
@@ -214,6 +219,12 @@ public:
             error = "no triangles";
             return false;
         }
+        if (!mesh_.skeleton.empty())
+            for (const MeshPart& part : mesh_.parts)
+                if (part.joints.empty()) {
+                    error = "skin: a skinned model's triangles must all follow its skin";
+                    return false;
+                }
         return true;
     }
 
@@ -252,7 +263,13 @@ private:
                 pivot = Vector3{static_cast<float>(world[12]), static_cast<float>(world[13]),
                                 static_cast<float>(world[14])};
             }
-        if (n.mesh >= 0 && !mesh(n.mesh, world, role, pivot)) return false;
+        if (n.skin >= 0 && (n.skin != 0 || static_cast<std::size_t>(n.skin) >= model_.skins.size()))
+            return fail("node \"" + n.name + "\" names skin " + std::to_string(n.skin) +
+                        " (one skin is read)");
+        // A skinned mesh lies in the skeleton's bind pose; its node's own placement does not apply.
+        skinned_ = n.skin >= 0;
+        if (n.mesh >= 0 && !mesh(n.mesh, skinned_ ? kIdentity : world, role, pivot)) return false;
+        skinned_ = false;
         if (n.mesh < -1) return fail("node \"" + n.name + "\" names mesh " + std::to_string(n.mesh));
         for (int child : n.children)
             if (!node(child, world, role, pivot, depth + 1)) return false;
@@ -390,9 +407,17 @@ private:
         if (total_vertices_ > kMaxModelVertices)
             return fail("more than " + std::to_string(kMaxModelVertices) + " vertices");
 
+        std::vector<std::uint8_t> joints;
+        std::vector<float> weights;
+        if (skinned_ && !skin_weights(primitive, vertex_count, joints, weights)) return false;
+        if (!skinned_ && !mesh_.skeleton.empty())
+            return fail("skin: a skinned model's triangles must all follow its skin");
+
         MeshPart* part = nullptr;
         if (!part_for(primitive.material, role, pivot, part)) return false;
         const std::uint32_t base = static_cast<std::uint32_t>(part->vertex_count());
+        part->joints.insert(part->joints.end(), joints.begin(), joints.end());
+        part->weights.insert(part->weights.end(), weights.begin(), weights.end());
         // The normal matrix is the inverse transpose of the upper 3 x 3, which is its cofactor
         // matrix up to the determinant's scale (normals are renormalised anyway).
         const double* m = world.data();
@@ -462,6 +487,212 @@ private:
         return sum;
     }
 
+    /// Every vertex's four joints (each within the skin) and weights (finite, not negative, not
+    /// all 0; normalised to sum 1).
+    bool skin_weights(const tinygltf::Primitive& primitive, std::size_t vertex_count,
+                      std::vector<std::uint8_t>& joints, std::vector<float>& weights) {
+        const auto joint_attr = primitive.attributes.find("JOINTS_0");
+        const auto weight_attr = primitive.attributes.find("WEIGHTS_0");
+        if (joint_attr == primitive.attributes.end() || weight_attr == primitive.attributes.end())
+            return fail("skin: " + where_ + " has no JOINTS_0 and WEIGHTS_0");
+        if (!floats(weight_attr->second, 4, "weights", weights)) return false;
+        const int index = joint_attr->second;
+        std::size_t size = 0;
+        if (index >= 0 && static_cast<std::size_t>(index) < model_.accessors.size()) {
+            const int type = model_.accessors[static_cast<std::size_t>(index)].componentType;
+            size = type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE    ? 1
+                   : type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                                                                    : 0;
+            if (size == 0) return fail("skin: " + where_ + ": joints are not unsigned bytes or shorts");
+        }
+        const tinygltf::Accessor* accessor = nullptr;
+        const unsigned char* data = nullptr;
+        std::size_t stride = 0;
+        if (!locate(index, "joints", size * 4, accessor, data, stride)) return false;
+        if (accessor->type != TINYGLTF_TYPE_VEC4 || accessor->count != vertex_count ||
+            weights.size() != vertex_count * 4)
+            return fail("skin: " + where_ + ": joints or weights are not four per vertex");
+        const std::size_t joint_count = mesh_.skeleton.joints.size();
+        joints.resize(vertex_count * 4);
+        for (std::size_t v = 0; v < vertex_count; ++v) {
+            float sum = 0.0f;
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::uint32_t joint = 0;
+                if (size == 1) {
+                    joint = data[v * stride + k];
+                } else {
+                    std::uint16_t j16 = 0;
+                    std::memcpy(&j16, data + v * stride + k * 2, 2);
+                    joint = j16;
+                }
+                const float w = weights[v * 4 + k];
+                if (w < 0.0f)
+                    return fail("skin: " + where_ + ": vertex " + std::to_string(v) +
+                                " has a negative weight");
+                if (w > 0.0f && joint >= joint_count)
+                    return fail("skin: " + where_ + ": joint index " + std::to_string(joint) +
+                                " out of range (" + std::to_string(joint_count) + " joints)");
+                joints[v * 4 + k] = static_cast<std::uint8_t>(joint < joint_count ? joint : 0);
+                sum += w;
+            }
+            if (!(sum > 1e-6f) || !std::isfinite(sum))
+                return fail("skin: " + where_ + ": vertex " + std::to_string(v) + " has no weight");
+            for (std::size_t k = 0; k < 4; ++k)
+                weights[v * 4 + k] /= sum;
+        }
+        return true;
+    }
+
+    /// The skin's joints, parents first, with their rest placements and inverse bind matrices.
+    bool skin() {
+        if (model_.skins.size() > 1) return fail("skin: more than one skin");
+        const tinygltf::Skin& skin = model_.skins.front();
+        where_ = "skin \"" + skin.name + "\"";
+        if (skin.joints.empty() || skin.joints.size() > kMaxJoints)
+            return fail("skin: " + std::to_string(skin.joints.size()) + " joints (1 to " +
+                        std::to_string(kMaxJoints) + " are drawn)");
+        std::vector<int> parent_node(model_.nodes.size(), -1);
+        for (std::size_t i = 0; i < model_.nodes.size(); ++i)
+            for (int child : model_.nodes[i].children) {
+                if (child < 0 || static_cast<std::size_t>(child) >= model_.nodes.size())
+                    return fail("node " + std::to_string(i) + " has child " + std::to_string(child) +
+                                " that does not exist");
+                if (parent_node[static_cast<std::size_t>(child)] >= 0)
+                    return fail("skin: node " + std::to_string(child) + " has two parents");
+                parent_node[static_cast<std::size_t>(child)] = static_cast<int>(i);
+            }
+        std::map<int, int> joint_of_node;
+        for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+            const int node = skin.joints[j];
+            if (node < 0 || static_cast<std::size_t>(node) >= model_.nodes.size())
+                return fail("skin: joint " + std::to_string(j) + " names node " + std::to_string(node) +
+                            " that does not exist");
+            if (!joint_of_node.emplace(node, static_cast<int>(j)).second)
+                return fail("skin: node " + std::to_string(node) + " is listed twice");
+        }
+        std::vector<float> inverse;
+        if (skin.inverseBindMatrices >= 0) {
+            if (!floats(skin.inverseBindMatrices, 16, "inverse bind matrices", inverse)) return false;
+            if (inverse.size() != skin.joints.size() * 16)
+                return fail("skin: " + std::to_string(inverse.size() / 16) + " inverse bind matrices for " +
+                            std::to_string(skin.joints.size()) + " joints");
+        }
+        // Parents first: a joint comes after the joint above it, found by walking up the nodes.
+        std::vector<int> order;
+        std::vector<int> state(skin.joints.size(), 0);
+        std::vector<int> parent_joint(skin.joints.size(), -1);
+        std::vector<Matrix> root_frame(skin.joints.size(), kIdentity);
+        for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+            int up = parent_node[static_cast<std::size_t>(skin.joints[j])];
+            Matrix above = kIdentity;
+            std::size_t steps = 0;
+            while (up >= 0 && !joint_of_node.count(up)) {
+                if (++steps > model_.nodes.size()) return fail("skin: the joints' nodes form a cycle");
+                const std::optional<Matrix> local =
+                    local_transform(model_.nodes[static_cast<std::size_t>(up)]);
+                if (!local) return fail("skin: a node above the joints has a malformed transform");
+                above = multiply(*local, above);
+                up = parent_node[static_cast<std::size_t>(up)];
+            }
+            parent_joint[j] = up >= 0 ? joint_of_node[up] : -1;
+            root_frame[j] = above;
+        }
+        std::function<bool(int, int)> visit = [&](int j, int depth) {
+            if (state[static_cast<std::size_t>(j)] == 2) return true;
+            if (state[static_cast<std::size_t>(j)] == 1 || depth > static_cast<int>(skin.joints.size()))
+                return fail("skin: the joints form a cycle");
+            state[static_cast<std::size_t>(j)] = 1;
+            if (parent_joint[static_cast<std::size_t>(j)] >= 0 &&
+                !visit(parent_joint[static_cast<std::size_t>(j)], depth + 1))
+                return false;
+            state[static_cast<std::size_t>(j)] = 2;
+            order.push_back(j);
+            return true;
+        };
+        for (std::size_t j = 0; j < skin.joints.size(); ++j)
+            if (!visit(static_cast<int>(j), 0)) return false;
+        // The skin's joints in file order are what JOINTS_0 names; keep that order and check that
+        // parents come first (the drawing walks them once).
+        for (std::size_t j = 0; j < skin.joints.size(); ++j)
+            if (parent_joint[j] >= static_cast<int>(j))
+                return fail("skin: joint " + std::to_string(j) + " comes before its parent");
+        for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+            const tinygltf::Node& n = model_.nodes[static_cast<std::size_t>(skin.joints[j])];
+            if (!n.matrix.empty())
+                return fail("skin: joint \"" + n.name + "\" is placed by a matrix, not moves");
+            if (!local_transform(n))
+                return fail("skin: joint \"" + n.name + "\" has a malformed or non-finite placement");
+            Joint joint;
+            joint.name = n.name;
+            joint.parent = parent_joint[j];
+            for (std::size_t k = 0; k < 3 && n.translation.size() == 3; ++k)
+                joint.translation[k] = static_cast<float>(n.translation[k]);
+            for (std::size_t k = 0; k < 4 && n.rotation.size() == 4; ++k)
+                joint.rotation[k] = static_cast<float>(n.rotation[k]);
+            for (std::size_t k = 0; k < 3 && n.scale.size() == 3; ++k)
+                joint.scale[k] = static_cast<float>(n.scale[k]);
+            if (!inverse.empty())
+                std::copy_n(inverse.begin() + static_cast<std::ptrdiff_t>(j * 16), 16,
+                            joint.inverse_bind.begin());
+            for (std::size_t k = 0; k < 16; ++k)
+                joint.root[k] = static_cast<float>(root_frame[j][k]);
+            mesh_.skeleton.joints.push_back(std::move(joint));
+        }
+        return true;
+    }
+
+    /// Every animation's channels on the skin's joints (others are ignored) as clips.
+    bool animations() {
+        std::map<int, int> joint_of_node;
+        const tinygltf::Skin& skin = model_.skins.front();
+        for (std::size_t j = 0; j < skin.joints.size(); ++j)
+            joint_of_node[skin.joints[j]] = static_cast<int>(j);
+        for (const tinygltf::Animation& animation : model_.animations) {
+            SkinClip clip;
+            clip.name = animation.name;
+            where_ = "animation \"" + animation.name + "\"";
+            for (const tinygltf::AnimationChannel& channel : animation.channels) {
+                const auto joint = joint_of_node.find(channel.target_node);
+                if (joint == joint_of_node.end()) continue;
+                if (channel.sampler < 0 ||
+                    static_cast<std::size_t>(channel.sampler) >= animation.samplers.size())
+                    return fail(where_ + ": a channel names sampler " + std::to_string(channel.sampler));
+                const tinygltf::AnimationSampler& sampler =
+                    animation.samplers[static_cast<std::size_t>(channel.sampler)];
+                ClipChannel out;
+                out.joint = joint->second;
+                int width = 3;
+                if (channel.target_path == "translation") {
+                    out.path = ClipChannel::Path::kTranslation;
+                } else if (channel.target_path == "rotation") {
+                    out.path = ClipChannel::Path::kRotation;
+                    width = 4;
+                } else if (channel.target_path == "scale") {
+                    out.path = ClipChannel::Path::kScale;
+                } else {
+                    continue;
+                }
+                if (sampler.interpolation == "STEP")
+                    out.step = true;
+                else if (!sampler.interpolation.empty() && sampler.interpolation != "LINEAR")
+                    return fail(where_ + ": " + sampler.interpolation + " keys are not supported");
+                if (!floats(sampler.input, 1, "key times", out.times) ||
+                    !floats(sampler.output, width, "key values", out.values))
+                    return false;
+                if (out.times.empty() ||
+                    out.values.size() != out.times.size() * static_cast<std::size_t>(width))
+                    return fail(where_ + ": key times and values differ in count");
+                for (std::size_t k = 0; k < out.times.size(); ++k)
+                    if (out.times[k] < 0.0f || (k > 0 && out.times[k] < out.times[k - 1]))
+                        return fail(where_ + ": key times do not rise");
+                clip.length = std::max(clip.length, out.times.back());
+                clip.channels.push_back(std::move(out));
+            }
+            mesh_.skeleton.clips.push_back(std::move(clip));
+        }
+        return true;
+    }
+
     bool part_for(int material, const std::string& role, Vector3 pivot, MeshPart*& out) {
         const auto key = std::make_pair(role, material);
         if (auto it = parts_.find(key); it != parts_.end()) {
@@ -509,6 +740,7 @@ private:
     std::string error_;
     std::size_t total_vertices_ = 0;
     std::size_t node_visits_ = 0;
+    bool skinned_ = false;  ///< the node being read carries the skin
 };
 
 }  // namespace

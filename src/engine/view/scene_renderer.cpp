@@ -17,6 +17,7 @@
 #include "engine/view/draw_list.h"
 #include "engine/view/gpu_meshes.h"
 #include "engine/view/mesh_library.h"
+#include "engine/view/quality_ladder.h"
 #include "engine/view/quality_profile.h"
 #include "engine/view/render_target.h"
 #include "engine/view/shader_program.h"
@@ -25,6 +26,7 @@
 #include "engine/view/ui_renderer.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/render/light.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
 #include "platform/world.h"
@@ -51,7 +53,51 @@ struct CameraView {
     Vector3 eye;
     Vector3 forward;
     float far_plane;
+    glm::mat4 view;       ///< world to camera
+    float fov_y = 60.0f;  ///< degrees
+    float aspect = 1.0f;
+    float near_plane = 0.3f;
 };
+
+/// The scene's sun and sky as drawn this frame.
+struct SkyLook {
+    Vector3 toward_sun = kTowardSun;
+    Vector3 sun_color = kSunColor;
+    glm::vec3 zenith, horizon, ground, ambient;
+};
+
+const Light* find_light(const GameObject& object) {
+    if (!object.active_in_hierarchy()) return nullptr;
+    for (const Light* light : object.get_components<Light>())
+        if (light->enabled()) return light;
+    for (const GameObject* child : object.children())
+        if (const Light* found = find_light(*child)) return found;
+    return nullptr;
+}
+
+/// The sky from the scene's sky colour (the skybox material, switched by the scene's sky gates)
+/// and the first enabled light: a deeper zenith, a paler horizon the fog shares, the ground's
+/// haze below it, and the light as the sun.
+SkyLook sky_look(World& world, Color sky) {
+    SkyLook look;
+    for (GameObject* root : world.scene_roots())
+        if (const Light* light = find_light(*root)) {
+            const Vector3 forward = light->game_object().forward();
+            if (std::isfinite(forward.x) && std::isfinite(forward.y) && std::isfinite(forward.z) &&
+                forward.magnitude() > 0.5f)
+                look.toward_sun = (forward * -1.0f).normalized();
+            const Color c = light->color();
+            const float k = light->intensity();
+            look.sun_color = Vector3{c.r * k, c.g * k, c.b * k} * 0.8f;
+            break;
+        }
+    const glm::vec3 base(sky.r, sky.g, sky.b);
+    look.zenith = base * 0.78f;
+    look.horizon = glm::mix(base, glm::vec3(0.92f, 0.93f, 0.95f), 0.38f);
+    look.ground = glm::mix(look.horizon, glm::vec3(0.30f, 0.32f, 0.30f), 0.5f);
+    look.ambient = glm::vec3(0.30f) + 0.25f * base;
+    return look;
+}
 
 void collect_cameras(const GameObject& object, std::vector<const Camera*>& out) {
     if (!object.active_in_hierarchy()) return;
@@ -105,7 +151,14 @@ struct SceneRenderer::State {
 
     /// The scene program for each shadow filter: none, one tap, four taps (see kSceneFragmentShader).
     ShaderProgram scene_programs[3];
+    /// The same three for skinned parts (their vertices moved by the joints first).
+    ShaderProgram skinned_programs[3];
     ShaderProgram shadow_program;
+    ShaderProgram skinned_shadow_program;
+    ShaderProgram sky_program;
+    ShaderProgram present_program;
+    GLuint sky_vao = 0;
+    SkyLook sky_now;
     GpuMeshes gpu;
     SpriteMeshes sprites;
     ViewWarnings warnings;
@@ -125,6 +178,13 @@ struct SceneRenderer::State {
     GLuint picture_framebuffer = 0;
     int picture_width = 0, picture_height = 0;
     int applied_msaa = 0;
+    /// The adaptive ladder below the level in force, remade when the level or the scale cap changes.
+    std::vector<QualityProfile> ladder;
+    FrameGovernor governor;
+    int ladder_level = -1;
+    float ladder_cap = -1.0f;
+    int ladder_msaa = -1;
+    float scale_cap = 1.0f;
     /// The framebuffer (and size) whose depth buffer was last looked up, and the answer: asking the
     /// context stalls until the GPU has caught up (a round trip to the GPU process in a browser),
     /// so it is asked once per framebuffer and size, not every frame.
@@ -135,6 +195,7 @@ struct SceneRenderer::State {
     State(World& w, MeshLibrary& m, RenderOptions o) : world(w), meshes(m), options(std::move(o)) {}
     ~State() {
         if (instance_buffer != 0) glDeleteBuffers(1, &instance_buffer);
+        if (sky_vao != 0) glDeleteVertexArrays(1, &sky_vao);
     }
 
     /// Uploads every batch's instances of `list` into the instance buffer; returns each batch's offset.
@@ -158,12 +219,34 @@ struct SceneRenderer::State {
         return offsets;
     }
 
-    void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets, GLint unlit_location) {
-        std::size_t k = 0;
+    enum class Parts { kOpaque, kTransparent, kBoth };
+
+    /// Draws the batches of `drawn` with `plain`, and those of skinned parts with `skinned` and
+    /// their joint matrices (both programs' other uniforms already set).
+    void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets,
+                      const ShaderProgram& plain, const ShaderProgram& skinned, Parts which = Parts::kBoth) {
+        std::size_t k = which == Parts::kTransparent ? drawn.opaque.size() : 0;
         int unlit = -1;
+        const ShaderProgram* in_use = &plain;
+        glUseProgram(plain.id());
         auto run = [&](const std::vector<Batch>& batches) {
             for (const Batch& batch : batches) {
                 const std::size_t offset = offsets[k++];
+                const bool posed =
+                    batch.palette >= 0 && static_cast<std::size_t>(batch.palette) < items.palettes.size();
+                const ShaderProgram* wanted = posed ? &skinned : &plain;
+                if (wanted != in_use) {
+                    in_use = wanted;
+                    glUseProgram(in_use->id());
+                    unlit = -1;
+                }
+                if (posed) {
+                    const auto& joints = items.palettes[static_cast<std::size_t>(batch.palette)];
+                    glUniformMatrix4fv(in_use->uniform("u_joints"),
+                                       static_cast<GLsizei>(std::min(joints.size(), kMaxJoints)), GL_FALSE,
+                                       glm::value_ptr(joints.front()));
+                }
+                const GLint unlit_location = in_use->uniform("u_unlit");
                 if (unlit_location >= 0 && unlit != (batch.unlit ? 1 : 0)) {
                     unlit = batch.unlit ? 1 : 0;
                     glUniform1i(unlit_location, unlit);
@@ -174,8 +257,8 @@ struct SceneRenderer::State {
                 ++stats.draw_calls;
             }
         };
-        run(drawn.opaque);
-        if (!drawn.transparent.empty()) {
+        if (which != Parts::kTransparent) run(drawn.opaque);
+        if (which != Parts::kOpaque && !drawn.transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
@@ -199,7 +282,23 @@ struct SceneRenderer::State {
             seen_level = level;
         }
         p.msaa_samples = applied_msaa;
-        return p;
+        if (level != ladder_level || scale_cap != ladder_cap || applied_msaa != ladder_msaa) {
+            ladder = quality_ladder(p, scale_cap);
+            governor = FrameGovernor(static_cast<int>(ladder.size()), quality ? quality->target_fps() : 60);
+            ladder_level = level;
+            ladder_cap = scale_cap;
+            ladder_msaa = applied_msaa;
+        }
+        if (quality != nullptr && !quality->adaptive()) {
+            if (governor.rung() != 0) governor.reset(static_cast<int>(ladder.size()));
+            return ladder.front();
+        }
+        return ladder[static_cast<std::size_t>(governor.rung())];
+    }
+
+    bool adaptive() const {
+        const auto* quality = world.service<QualitySettings>();
+        return quality == nullptr || quality->adaptive();
     }
 
     Color sky() const {
@@ -227,8 +326,9 @@ struct SceneRenderer::State {
             placement[3] = glm::vec4(eye.x, eye.y, eye.z, 1.0f);
             const glm::mat4 projection =
                 glm::perspectiveLH_NO(glm::radians(camera->field_of_view()), aspect, near_plane, far_plane);
-            views.push_back(
-                CameraView{camera, projection * glm::inverse(placement), eye, object.forward(), far_plane});
+            const glm::mat4 view = glm::inverse(placement);
+            views.push_back(CameraView{camera, projection * view, eye, object.forward(), far_plane, view,
+                                       camera->field_of_view(), aspect, near_plane});
         }
         return views;
     }
@@ -239,6 +339,9 @@ struct SceneRenderer::State {
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
         const auto destination = static_cast<GLuint>(bound);
         const QualityProfile quality = profile();
+        stats.render_scale = quality.resolution_scale;
+        stats.shadow_size = quality.shadow_size;
+        stats.quality_rung = governor.rung();
 
         const auto build_start = Clock::now();
         const FillFractions fills = collect_slider_fills(world);
@@ -266,9 +369,10 @@ struct SceneRenderer::State {
             glClear(GL_COLOR_BUFFER_BIT);
         } else {
             const Color sky_color = sky();
+            sky_now = sky_look(world, sky_color);
             bind_picture();
-            glClearColor(views.empty() ? 0.0f : sky_color.r, views.empty() ? 0.0f : sky_color.g,
-                         views.empty() ? 0.0f : sky_color.b, 1.0f);
+            glClearColor(views.empty() ? 0.0f : sky_now.horizon.r, views.empty() ? 0.0f : sky_now.horizon.g,
+                         views.empty() ? 0.0f : sky_now.horizon.b, 1.0f);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             stats.submit_ms += ms_since(submit_start);
@@ -279,7 +383,7 @@ struct SceneRenderer::State {
                 first = false;
             }
             const auto present_start = Clock::now();
-            if (!picture_direct) target.present(destination, width, height);
+            if (!picture_direct) target.present(destination, width, height, present_program.id(), sky_vao);
             stats.submit_ms += ms_since(present_start);
         }
         const auto ui_start = Clock::now();
@@ -290,17 +394,34 @@ struct SceneRenderer::State {
 
     void draw_camera(const CameraView& view, const QualityProfile& quality, Color sky_color, bool first) {
         auto build_start = Clock::now();
-        build_draw_list(items, view.view_proj, view.eye, false, list);
+        CullRules rules;
+        rules.min_view_size = quality.min_view_size;
+        rules.lod_eye = view.eye;
+        build_draw_list(items, view.view_proj, view.eye, rules, list);
         stats.culled += list.culled;
         stats.instances += list.instances;
         stats.triangles += static_cast<int>(list.triangles);
         glm::mat4 light(1.0f);
         const bool shadows = quality.shadow_size > 0 && shadow.ensure(quality.shadow_size);
         if (shadows) {
-            const float radius = quality.shadow_distance * 0.5f;
-            const Vector3 centre = view.eye + view.forward * radius;
-            light = shadow.light_matrix(centre, radius, kTowardSun);
-            build_draw_list(items, light, centre, true, shadow_list);
+            const glm::mat4 slice =
+                glm::perspectiveLH_NO(
+                    glm::radians(view.fov_y), view.aspect, view.near_plane,
+                    std::max(view.near_plane * 2.0f, std::min(quality.shadow_distance, view.far_plane))) *
+                view.view;
+            const glm::mat4 unproject = glm::inverse(slice);
+            glm::vec3 corners[8];
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec4 p = unproject * glm::vec4((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                                          (i & 4) ? 1.0f : -1.0f, 1.0f);
+                corners[i] = glm::vec3(p) / p.w;
+            }
+            const Vector3 centre = view.eye + view.forward * (quality.shadow_distance * 0.5f);
+            light = shadow.light_matrix(corners, sky_now.toward_sun, 150.0f);
+            CullRules casters = rules;
+            casters.shadow_casters_only = true;
+            casters.min_caster_radius = quality.min_caster_radius;
+            build_draw_list(items, light, centre, casters, shadow_list);
         }
         if (first && kept) {
             kept->list = list;
@@ -321,23 +442,28 @@ struct SceneRenderer::State {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, 0);
             shadow.begin();
-            glUseProgram(shadow_program.id());
-            glUniformMatrix4fv(shadow_program.uniform("u_light_view_proj"), 1, GL_FALSE,
-                               glm::value_ptr(light));
+            for (const ShaderProgram* program : {&shadow_program, &skinned_shadow_program}) {
+                glUseProgram(program->id());
+                glUniformMatrix4fv(program->uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
+            }
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
-            draw_batches(shadow_list, upload(shadow_list), -1);
+            glPolygonOffset(2.0f, 4.0f);
+            draw_batches(shadow_list, upload(shadow_list), shadow_program, skinned_shadow_program);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
         bind_picture();
         if (!first) glClear(GL_DEPTH_BUFFER_BIT);
-        submit_main(list, view, quality, sky_color, light, shadows);
+        submit_main(list, view, quality, sky_color, light, shadows, first);
         stats.submit_ms += ms_since(submit_start);
     }
 
     /// The scene program that filters the sun's shadow with `taps` taps (0: no shadows; 1; more: 4).
     const ShaderProgram& scene_for(int taps) const {
         return scene_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
+    }
+    /// Its counterpart for skinned parts.
+    const ShaderProgram& skinned_for(int taps) const {
+        return skinned_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
     }
 
     /// Binds what the cameras draw into: the window's framebuffer itself when the frame needs no
@@ -377,25 +503,67 @@ struct SceneRenderer::State {
 
     /// The camera's main pass into the bound offscreen picture: uniforms, instance upload, draws.
     void submit_main(const DrawList& drawn, const CameraView& view, const QualityProfile& quality,
-                     Color sky_color, const glm::mat4& light, bool shadows) {
-        const ShaderProgram& scene_program = scene_for(shadows ? quality.shadow_taps : 0);
-        glUseProgram(scene_program.id());
-        glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE, glm::value_ptr(view.view_proj));
-        glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE, glm::value_ptr(light));
-        glUniform3f(scene_program.uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
-        glUniform3f(scene_program.uniform("u_sun_dir"), kTowardSun.x, kTowardSun.y, kTowardSun.z);
-        glUniform3f(scene_program.uniform("u_sun_color"), kSunColor.x, kSunColor.y, kSunColor.z);
-        glUniform3f(scene_program.uniform("u_ambient"), 0.30f + 0.25f * sky_color.r,
-                    0.30f + 0.25f * sky_color.g, 0.30f + 0.25f * sky_color.b);
-        glUniform3f(scene_program.uniform("u_fog_color"), sky_color.r, sky_color.g, sky_color.b);
-        glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.6f, view.far_plane);
-        glUniform1f(scene_program.uniform("u_shadow_texel"),
-                    shadows ? 1.0f / static_cast<float>(shadow.size()) : 0.0f);
+                     Color sky_color, const glm::mat4& light, bool shadows, bool with_sky) {
+        (void)sky_color;
+        const SkyLook& look = sky_now;
+        const int taps = shadows ? quality.shadow_taps : 0;
+        const ShaderProgram& plain_program = scene_for(taps);
+        const ShaderProgram& skinned_program = skinned_for(taps);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow.texture() : 0);
-        glUniform1i(scene_program.uniform("u_shadow"), 1);
-        glUniform1i(scene_program.uniform("u_unlit"), 0);
-        draw_batches(drawn, upload(drawn), scene_program.uniform("u_unlit"));
+        for (const ShaderProgram* program : {&plain_program, &skinned_program}) {
+            const ShaderProgram& scene_program = *program;
+            glUseProgram(scene_program.id());
+            glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE,
+                               glm::value_ptr(view.view_proj));
+            glUniformMatrix4fv(scene_program.uniform("u_light_view_proj"), 1, GL_FALSE,
+                               glm::value_ptr(light));
+            glUniform3f(scene_program.uniform("u_eye"), view.eye.x, view.eye.y, view.eye.z);
+            glUniform3f(scene_program.uniform("u_sun_dir"), look.toward_sun.x, look.toward_sun.y,
+                        look.toward_sun.z);
+            glUniform3f(scene_program.uniform("u_sun_color"), look.sun_color.x, look.sun_color.y,
+                        look.sun_color.z);
+            glUniform3f(scene_program.uniform("u_ambient"), look.ambient.r, look.ambient.g, look.ambient.b);
+            glUniform3f(scene_program.uniform("u_fog_color"), look.horizon.r, look.horizon.g, look.horizon.b);
+            glUniform3f(scene_program.uniform("u_fog_sun"), look.sun_color.x * 0.3f, look.sun_color.y * 0.3f,
+                        look.sun_color.z * 0.3f);
+            glUniform2f(scene_program.uniform("u_fog_range"), view.far_plane * 0.35f, view.far_plane);
+            glUniform1f(scene_program.uniform("u_shadow_texel"),
+                        shadows ? 1.0f / static_cast<float>(shadow.size()) : 0.0f);
+            glUniform1f(scene_program.uniform("u_normal_offset"), shadows ? shadow.texel_metres() : 0.0f);
+            glUniform2f(scene_program.uniform("u_shadow_fade"), quality.shadow_distance * 0.75f,
+                        quality.shadow_distance > 0.0f ? 4.0f / quality.shadow_distance : 0.0f);
+            glUniform1i(scene_program.uniform("u_shadow"), 1);
+            glUniform1i(scene_program.uniform("u_unlit"), 0);
+        }
+        const auto offsets = upload(drawn);
+        draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kOpaque);
+        if (with_sky) draw_sky(view);
+        if (!drawn.transparent.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+            draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kTransparent);
+        }
+    }
+
+    /// The sky into the pixels no opaque part covered (depth at the far plane, depth kept).
+    void draw_sky(const CameraView& view) {
+        const SkyLook& look = sky_now;
+        glUseProgram(sky_program.id());
+        const glm::mat4 inverse = glm::inverse(view.view_proj);
+        glUniformMatrix4fv(sky_program.uniform("u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3f(sky_program.uniform("u_zenith"), look.zenith.r, look.zenith.g, look.zenith.b);
+        glUniform3f(sky_program.uniform("u_horizon"), look.horizon.r, look.horizon.g, look.horizon.b);
+        glUniform3f(sky_program.uniform("u_ground"), look.ground.r, look.ground.g, look.ground.b);
+        glUniform3f(sky_program.uniform("u_sun_dir"), look.toward_sun.x, look.toward_sun.y,
+                    look.toward_sun.z);
+        glUniform3f(sky_program.uniform("u_sun_color"), look.sun_color.x, look.sun_color.y, look.sun_color.z);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glBindVertexArray(sky_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        ++stats.draw_calls;
     }
 };
 
@@ -414,11 +582,29 @@ bool SceneRenderer::init(std::string& error) {
         if (!s.scene_programs[i].build(std::string("scene, shadow taps ") + tap_names[i], s.options.gles,
                                        kSceneVertexShader, fragment, error))
             return false;
+        if (!s.skinned_programs[i].build(
+                std::string("skinned scene, shadow taps ") + tap_names[i], s.options.gles,
+                std::string("#define SKINNED\n") + kSceneVertexShader, fragment, error))
+            return false;
     }
     if (!s.shadow_program.build("shadow", s.options.gles, kShadowVertexShader, kShadowFragmentShader, error))
         return false;
+    if (!s.skinned_shadow_program.build("skinned shadow", s.options.gles,
+                                        std::string("#define SKINNED\n") + kShadowVertexShader,
+                                        kShadowFragmentShader, error))
+        return false;
+    if (!s.sky_program.build("sky", s.options.gles, kSkyVertexShader, kSkyFragmentShader, error))
+        return false;
+    if (!s.present_program.build("present", s.options.gles, kPresentVertexShader, kPresentFragmentShader,
+                                 error))
+        return false;
+    glUseProgram(s.present_program.id());
+    glUniform1i(s.present_program.uniform("u_picture"), 0);
+    glUseProgram(0);
+    if (s.sky_vao == 0) glGenVertexArrays(1, &s.sky_vao);
     const std::string font = s.options.font_path.empty() ? kDefaultFont : s.options.font_path;
     if (!s.ui.init(s.options.gles, font, s.world.log(), error)) return false;
+    s.ui.set_pictures(s.options.pictures_dir, s.world.log());
     if (s.instance_buffer == 0) glGenBuffers(1, &s.instance_buffer);
     const GLenum gl_error = glGetError();
     if (gl_error != GL_NO_ERROR) {
@@ -501,7 +687,7 @@ void SceneRendererBench::redraw_scene() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    s.submit_main(k.list, k.view, k.quality, k.sky, k.light, k.shadows);
+    s.submit_main(k.list, k.view, k.quality, k.sky, k.light, k.shadows, false);
 }
 
 void SceneRendererBench::prepare_bare_submission() {
@@ -580,6 +766,17 @@ void SceneRendererBench::submit_bare() {
 
 const RenderStats& SceneRenderer::stats() const {
     return state_->stats;
+}
+
+void SceneRenderer::note_frame_time(double frame_ms) {
+    State& s = *state_;
+    if (s.ladder.empty() || !s.adaptive()) return;
+    s.governor.note_frame(frame_ms);
+}
+
+void SceneRenderer::set_pixel_ratio(float ratio) {
+    if (!std::isfinite(ratio) || ratio <= 1.0f) ratio = 1.0f;
+    state_->scale_cap = std::max(kMinRenderScale, 1.0f / ratio);
 }
 
 }  // namespace hw::view

@@ -20,19 +20,23 @@ class MeshLibrary;
 
 /// How the renderer talks to its context and where it finds its font.
 struct RenderOptions {
-    bool gles = false;      ///< the context is OpenGL ES 3.0 (else desktop OpenGL 3.3 core)
-    std::string font_path;  ///< TrueType font of the interface; "" is DejaVu Sans from fonts-dejavu-core
+    bool gles = false;         ///< the context is OpenGL ES 3.0 (else desktop OpenGL 3.3 core)
+    std::string font_path;     ///< TrueType font of the interface; "" is DejaVu Sans from fonts-dejavu-core
+    std::string pictures_dir;  ///< folder of the RawImage pictures ("": none, every picture is a placeholder)
 };
 
 /// Figures of the latest frame, for the benchmarks and the window's overlay.
 struct RenderStats {
-    int cameras = 0;         ///< cameras drawn
-    int draw_calls = 0;      ///< GL draw calls issued (3D, shadows and interface)
-    int instances = 0;       ///< mesh part instances drawn by the cameras
-    int triangles = 0;       ///< triangles drawn by the cameras
-    int culled = 0;          ///< renderers skipped by the cameras' view frustums or draw distance
-    double build_ms = 0.0;   ///< scene walk to sorted draw lists, milliseconds
-    double submit_ms = 0.0;  ///< GL submission of the draw lists and the interface, milliseconds
+    int cameras = 0;            ///< cameras drawn
+    int draw_calls = 0;         ///< GL draw calls issued (3D, shadows and interface)
+    int instances = 0;          ///< mesh part instances drawn by the cameras
+    int triangles = 0;          ///< triangles drawn by the cameras
+    int culled = 0;             ///< renderers skipped by the cameras' view frustums or draw distance
+    double build_ms = 0.0;      ///< scene walk to sorted draw lists, milliseconds
+    double submit_ms = 0.0;     ///< GL submission of the draw lists and the interface, milliseconds
+    float render_scale = 1.0f;  ///< share of the window's pixels the 3D view was drawn at
+    int shadow_size = 0;        ///< shadow map side in texels (0: no shadows)
+    int quality_rung = 0;       ///< rung of the adaptive ladder in force (0: the chosen level)
 };
 
 /// Draws a world's cameras and interface with OpenGL; one per window, living while its GL context
@@ -55,6 +59,13 @@ public:
     void draw(int width, int height);
     /// Figures of the latest draw().
     const RenderStats& stats() const;
+    /// Takes the duration of the latest whole frame in milliseconds (the window's frame-to-frame
+    /// time): while the quality settings are adaptive, long frames step the picture down the
+    /// ladder below the chosen level and frames with room step it back up (see FrameGovernor).
+    void note_frame_time(double frame_ms);
+    /// Pixels of the drawable per window point (a phone's browser: 2.625): the 3D view is drawn
+    /// at no more than one pixel per point, never below half the drawable's pixels. Default 1.
+    void set_pixel_ratio(float ratio);
 
 private:
     friend class SceneRendererBench;

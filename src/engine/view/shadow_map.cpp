@@ -1,5 +1,6 @@
 #include "engine/view/shadow_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -34,20 +35,26 @@ bool ShadowMap::ensure(int size) {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-glm::mat4 ShadowMap::light_matrix(Vector3 centre, float radius, Vector3 toward_sun) const {
+glm::mat4 ShadowMap::light_matrix(const glm::vec3 (&corners)[8], Vector3 toward_sun,
+                                  float caster_reach) const {
     const glm::vec3 sun(toward_sun.x, toward_sun.y, toward_sun.z);
     const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::vec3 origin(0.0f);
-    glm::mat4 view = glm::lookAt(origin, -sun, up);
-    glm::vec4 c = view * glm::vec4(centre.x, centre.y, centre.z, 1.0f);
-    if (size_ > 0) {
-        const float texel = 2.0f * radius / static_cast<float>(size_);
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -sun, up);
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const glm::vec3& corner : corners) {
+        const glm::vec3 p(view * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
     }
-    const float depth_reach = radius * 4.0f;
-    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                            -c.z - depth_reach, -c.z + depth_reach);
+    const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1.0f}));
+    const float texel = side / static_cast<float>(std::max(size_, 1));
+    texel_metres_ = texel;
+    glm::vec2 centre((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    centre = glm::floor(centre / texel) * texel;
+    const float half = side * 0.5f;
+    // The view looks along -z toward the ground: nearer the sun is larger z.
+    const glm::mat4 projection = glm::ortho(centre.x - half, centre.x + half, centre.y - half,
+                                            centre.y + half, -hi.z - caster_reach, -lo.z + 1.0f);
     return projection * view;
 }
 

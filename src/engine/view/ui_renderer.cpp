@@ -20,7 +20,7 @@ namespace hw::view {
 
 namespace {
 
-constexpr float kModeSolid = 0.0f, kModeGlyph = 1.0f, kModeDisc = 2.0f;
+constexpr float kModeSolid = 0.0f, kModeGlyph = 1.0f, kModeDisc = 2.0f, kModePicture = 3.0f;
 const Color kSliderTrack{0.1f, 0.1f, 0.12f, 0.6f};
 const Color kSliderHandle{0.95f, 0.95f, 0.95f, 1.0f};
 
@@ -67,6 +67,16 @@ struct UiBuilder {
             mapping.screen_to_framebuffer(Vector2{r.x + r.width * std::min(fraction, 1.0f), r.y + r.height});
         const float rgba[4] = {c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)};
         ui.quad(lo.x, lo.y, hi.x, hi.y, 0, 0, 1, 1, rgba, mode);
+    }
+
+    /// A RawImage's picture (cut to `fraction` of its width), tinted by its colour.
+    void picture(const ScreenRect& r, Color c, float fraction, const std::string& name) {
+        if (!(fraction > 0.0f) || !(c.a > 0.0f)) return;
+        const float share = std::min(fraction, 1.0f);
+        const Vector2 lo = mapping.screen_to_framebuffer(Vector2{r.x, r.y});
+        const Vector2 hi = mapping.screen_to_framebuffer(Vector2{r.x + r.width * share, r.y + r.height});
+        const float rgba[4] = {c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)};
+        ui.picture_quad(lo.x, lo.y, hi.x, hi.y, share, rgba, ui.images_.texture(name));
     }
 
     Color tinted(const Graphic& graphic) const {
@@ -154,7 +164,7 @@ struct UiBuilder {
                 rect(r, tinted(*image), fraction(*image), disc ? kModeDisc : kModeSolid);
             } else if (const auto* raw = dynamic_cast<const RawImage*>(c)) {
                 has_picture = true;
-                if (!raw->texture().empty()) rect(r, tinted(*raw), fraction(*raw), kModeSolid);
+                if (!raw->texture().empty()) picture(r, tinted(*raw), fraction(*raw), raw->texture());
             } else if (const auto* label = dynamic_cast<const Text*>(c)) {
                 text(r, *label, laid.scale);
             } else if (const auto* s = dynamic_cast<const Slider*>(c)) {
@@ -238,6 +248,13 @@ bool UiRenderer::init(bool gles, const std::string& font_path, Log& log, std::st
     return true;
 }
 
+void UiRenderer::picture_quad(float x0, float y0, float x1, float y1, float u1, const float* rgba,
+                              GLuint image) {
+    runs_.push_back(Run{vertices_.size(), image});
+    quad(x0, y0, x1, y1, 0.0f, 1.0f, u1, 0.0f, rgba, kModePicture);
+    runs_.push_back(Run{vertices_.size(), 0});
+}
+
 void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       const float* c, float mode) {
     const Vertex a{x0, y0, u0, v0, c[0], c[1], c[2], c[3], mode};
@@ -250,6 +267,7 @@ void UiRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0
 int UiRenderer::draw(World& world, int width, int height, const FillFractions& fills) {
     if (program_.id() == 0) return 0;
     vertices_.clear();
+    runs_.assign(1, Run{0, 0});
     const UiScreen screen = screen_of(world);
     UiBuilder builder{
         *this,
@@ -271,6 +289,7 @@ int UiRenderer::draw(World& world, int width, int height, const FillFractions& f
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(program_.uniform("u_font"), 0);
+    glUniform1i(program_.uniform("u_image"), 1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
@@ -279,10 +298,25 @@ int UiRenderer::draw(World& world, int width, int height, const FillFractions& f
         glBufferData(GL_ARRAY_BUFFER, buffer_bytes_, nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    int calls = 0;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].start : vertices_.size();
+        if (end <= runs_[i].start) continue;
+        if (runs_[i].image != 0) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, runs_[i].image);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_[i].start),
+                     static_cast<GLsizei>(end - runs_[i].start));
+        ++calls;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    return 1;
+    return calls;
 }
 
 }  // namespace hw::view

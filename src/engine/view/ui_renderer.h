@@ -6,6 +6,7 @@
 
 #include "engine/view/draw_list.h"
 #include "engine/view/font_atlas.h"
+#include "engine/view/image_cache.h"
 #include "engine/view/screen_mapping.h"
 #include "engine/view/shader_program.h"
 
@@ -38,6 +39,8 @@ public:
     int draw(World& world, int width, int height, const FillFractions& fills);
     /// True when text can be drawn.
     bool has_font() const { return font_.ready(); }
+    /// The folder RawImage pictures are read from (by file name), errors going to `log`.
+    void set_pictures(const std::filesystem::path& folder, Log& log) { images_.init(folder, log); }
 
 private:
     struct Vertex {
@@ -46,8 +49,17 @@ private:
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               const float* rgba, float mode);
 
+    /// Quads from `start` on are drawn with picture `image` bound (0: none).
+    struct Run {
+        std::size_t start = 0;
+        GLuint image = 0;
+    };
+    void picture_quad(float x0, float y0, float x1, float y1, float u1, const float* rgba, GLuint image);
+
     ShaderProgram program_;
     FontAtlas font_;
+    ImageCache images_;
+    std::vector<Run> runs_;
     GLuint texture_ = 0, vao_ = 0, buffer_ = 0;
     GLsizeiptr buffer_bytes_ = 0;
     std::vector<Vertex> vertices_;

@@ -17,6 +17,8 @@ constexpr std::int64_t kMouseFirst = 0;
 constexpr std::int64_t kMouseMirror = 1;
 
 constexpr const char* kJumpButton = "Jump";
+constexpr const char* kResetButton = "Reset";
+constexpr const char* kLookAxis = "Look X";
 constexpr const char* kHorizontalAxis = "Horizontal";
 constexpr const char* kVerticalAxis = "Vertical";
 
@@ -310,44 +312,85 @@ void EventMapper::on_pad_removed(SDL_JoystickID id) {
     SDL_GameControllerClose(found->second);
     gamepads_.erase(found);
     if (stick_owner_ == id) {
-        if (stick_x_ != 0.0f) input_.release_axis(kHorizontalAxis);
-        if (stick_y_ != 0.0f) input_.release_axis(kVerticalAxis);
-        stick_x_ = stick_y_ = 0.0f;
+        stick_x_ = stick_y_ = look_x_ = gas_ = brake_ = 0.0f;
+        update_pad_axes();
         stick_owner_ = -1;
     }
     if (jump_held_) {
         input_.release_button(kJumpButton);
         jump_held_ = false;
     }
+    if (reset_held_) {
+        input_.release_button(kResetButton);
+        reset_held_ = false;
+    }
 }
 
 void EventMapper::on_stick(const SDL_ControllerAxisEvent& axis) {
-    const bool horizontal = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-    if (!horizontal && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    float* held = nullptr;
+    switch (axis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            held = &stick_x_;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            held = &stick_y_;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            held = &look_x_;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            held = &gas_;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            held = &brake_;
+            break;
+        default:
+            return;
+    }
     float value = std::max(-1.0f, static_cast<float>(axis.value) / 32767.0f);
     // Beyond the dead zone the stick's travel is spread over the whole 0..1 again.
     const float zone = std::clamp(options_.stick_dead_zone, 0.0f, 0.95f);
     const float magnitude = std::fabs(value);
     value = magnitude <= zone ? 0.0f : std::copysign((magnitude - zone) / (1.0f - zone), value);
-    if (!horizontal) value = -value;  // SDL counts down as positive; the game's Vertical is up positive
-    float& held = horizontal ? stick_x_ : stick_y_;
-    if (value == held) return;
-    const char* name = horizontal ? kHorizontalAxis : kVerticalAxis;
-    held = value;
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) value = -value;  // SDL counts down as positive
+    if (value == *held) return;
+    *held = value;
     stick_owner_ = axis.which;
-    if (value == 0.0f)
-        input_.release_axis(name);
-    else
-        input_.set_axis(name, value);
+    update_pad_axes();
+}
+
+void EventMapper::update_pad_axes() {
+    // The left stick steers and drives; the right trigger adds throttle and the left one brakes.
+    const float drive = std::clamp(stick_y_ + gas_ - brake_, -1.0f, 1.0f);
+    const std::pair<const char*, float> axes[] = {
+        {kHorizontalAxis, stick_x_}, {kVerticalAxis, drive}, {kLookAxis, look_x_}};
+    for (const auto& [name, value] : axes) {
+        float& sent = pad_sent_[name];
+        if (value == sent) continue;
+        sent = value;
+        if (value == 0.0f)
+            input_.release_axis(name);
+        else
+            input_.set_axis(name, value);
+    }
 }
 
 void EventMapper::on_pad_button(const SDL_ControllerButtonEvent& button, bool down) {
-    if (button.button != SDL_CONTROLLER_BUTTON_A || down == jump_held_) return;
-    jump_held_ = down;
+    bool* held = nullptr;
+    const char* name = nullptr;
+    if (button.button == SDL_CONTROLLER_BUTTON_A) {
+        held = &jump_held_;
+        name = kJumpButton;
+    } else if (button.button == SDL_CONTROLLER_BUTTON_Y) {
+        held = &reset_held_;
+        name = kResetButton;
+    }
+    if (!held || down == *held) return;
+    *held = down;
     if (down)
-        input_.press_button(kJumpButton);
+        input_.press_button(name);
     else
-        input_.release_button(kJumpButton);
+        input_.release_button(name);
 }
 
 void EventMapper::release_all() {
@@ -366,11 +409,12 @@ void EventMapper::release_all() {
     ctrl_held_ = false;
     ui_finger_down_ = false;
     if (ui_) ui_->pointer_cancelled();
-    if (stick_x_ != 0.0f) input_.release_axis(kHorizontalAxis);
-    if (stick_y_ != 0.0f) input_.release_axis(kVerticalAxis);
-    stick_x_ = stick_y_ = 0.0f;
+    stick_x_ = stick_y_ = look_x_ = gas_ = brake_ = 0.0f;
+    update_pad_axes();
     if (jump_held_) input_.release_button(kJumpButton);
     jump_held_ = false;
+    if (reset_held_) input_.release_button(kResetButton);
+    reset_held_ = false;
 }
 
 }  // namespace hw::window

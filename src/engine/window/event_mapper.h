@@ -83,6 +83,8 @@ private:
     void on_finger(const SDL_TouchFingerEvent& finger);
     void on_stick(const SDL_ControllerAxisEvent& axis);
     void on_pad_button(const SDL_ControllerButtonEvent& button, bool down);
+    /// Sends the gamepad's steering, driving and look axes to the input after a stick or trigger moved.
+    void update_pad_axes();
     void on_pad_added(int device_index);
     void on_pad_removed(SDL_JoystickID id);
 
@@ -117,7 +119,11 @@ private:
     std::map<std::string, float> held_axes_;        ///< axes the zones hold now, by name
     std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
     float stick_x_ = 0.0f, stick_y_ = 0.0f;
+    float look_x_ = 0.0f;                    ///< right stick across
+    float gas_ = 0.0f, brake_ = 0.0f;        ///< right and left triggers, 0..1
+    std::map<std::string, float> pad_sent_;  ///< the pad axes as last sent to the input
     bool jump_held_ = false;
+    bool reset_held_ = false;
     SDL_JoystickID stick_owner_ = -1;
 };
 

@@ -91,6 +91,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowConfig& config, std::st
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     if (const auto* version = glGetString(GL_VERSION))
         made->gl_version_ = reinterpret_cast<const char*>(version);
+    made->finish_on_swap_ = made->driver() == "offscreen";
     return made;
 }
 
@@ -99,6 +100,11 @@ GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(kSubsystems);
+}
+
+void GameWindow::swap() {
+    if (finish_on_swap_) glFinish();
+    SDL_GL_SwapWindow(window_);
 }
 
 Vector2 GameWindow::size() const {

@@ -29,8 +29,11 @@ public:
     Vector2 size() const;
     /// The drawable's size in pixels (what OpenGL draws into).
     void drawable_size(int& width, int& height) const;
-    /// Shows the frame drawn.
-    void swap() { SDL_GL_SwapWindow(window_); }
+    /// Shows the frame drawn. On SDL's offscreen driver the window is a pbuffer, whose swap neither
+    /// flushes nor waits: the frame is finished by hand, as a real swap would pace it, or a software
+    /// renderer queues frame after frame drawn straight into the window (Medium quality: 1.5 GB
+    /// and more in a few seconds) until its queue overflows and stalls.
+    void swap();
     /// Locks the pointer (SDL relative mouse mode) or frees it; returns whether SDL now reports
     /// relative motion. Drivers without relative mode keep reporting absolute positions.
     bool set_pointer_locked(bool locked);
@@ -51,6 +54,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool gles_ = false;
+    bool finish_on_swap_ = false;  ///< the driver's swap does not pace the frames (offscreen)
     std::string gl_version_;
 };
 

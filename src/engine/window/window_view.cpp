@@ -104,6 +104,8 @@ std::unique_ptr<WindowView> WindowView::open(World& world, ViewConfig config, st
     view->meshes_ = std::make_unique<view::MeshLibrary>(settings.models_dir, &world.log());
     view::RenderOptions render_options;
     render_options.gles = view->window_->gles();
+    render_options.pictures_dir =
+        (std::filesystem::path(settings.models_dir).parent_path() / "images").string();
     view->renderer_ = std::make_unique<view::SceneRenderer>(world, *view->meshes_, render_options);
     std::string render_error;
     if (!view->renderer_->init(render_error)) {
@@ -183,6 +185,13 @@ void WindowView::present() {
     if (config_.touch) events_->set_hold_zones(parts_->drive_pad.update(world_));
     int width = 0, height = 0;
     window_->drawable_size(width, height);
+    const Vector2 points = window_->size();
+    if (points.x >= 1.0f) renderer_->set_pixel_ratio(static_cast<float>(width) / points.x);
+    const auto frame_start = std::chrono::steady_clock::now();
+    if (last_present_.time_since_epoch().count() != 0 && !recording_)
+        renderer_->note_frame_time(
+            std::chrono::duration<double, std::milli>(frame_start - last_present_).count());
+    last_present_ = frame_start;
     draw_world(width, height);
 
     std::vector<std::int16_t> sound;
@@ -242,6 +251,13 @@ bool WindowView::save_frame(const std::filesystem::path& path, std::string& erro
     }
     int width = 0, height = 0;
     window_->drawable_size(width, height);
+    const Vector2 points = window_->size();
+    if (points.x >= 1.0f) renderer_->set_pixel_ratio(static_cast<float>(width) / points.x);
+    const auto frame_start = std::chrono::steady_clock::now();
+    if (last_present_.time_since_epoch().count() != 0 && !recording_)
+        renderer_->note_frame_time(
+            std::chrono::duration<double, std::milli>(frame_start - last_present_).count());
+    last_present_ = frame_start;
     draw_world(width, height);
     const std::vector<std::uint8_t> pixels = view::read_framebuffer(width, height);
     if (path.has_parent_path()) {

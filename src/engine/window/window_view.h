@@ -129,6 +129,8 @@ private:
     double fps_ = 0.0;
     std::uint64_t fps_frames_ = 0;
     std::chrono::steady_clock::time_point fps_since_;
+    std::chrono::steady_clock::time_point
+        last_present_{};  ///< start of the previous present, for the frame time
 };
 
 }  // namespace hw::window

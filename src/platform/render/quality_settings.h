@@ -16,6 +16,11 @@ struct QualityLevels {
     /// Level a browser tab starts at instead (phones' browsers and software renderers); -1: the
     /// same as `default_level`. Only the page build reads it.
     int browser_default_level = -1;
+    /// The window lowers the picture's cost below the chosen level while frames run long, and
+    /// raises it back when they fit again (the chosen level stays the ceiling).
+    bool adaptive = true;
+    /// Frames per second the adaptation aims for.
+    int target_fps = 60;
 };
 
 /// The world's quality levels, a service: `world().service<QualitySettings>()` (installed by the
@@ -39,12 +44,20 @@ public:
     bool set_level(int index, bool apply_expensive = true);
     /// Whether the latest accepted change asked for the costly changes (true before any change).
     bool last_change_applied_expensive() const { return last_apply_expensive_; }
+    /// Whether the window adapts the picture's cost to the frame time (below the level in force).
+    bool adaptive() const { return adaptive_; }
+    /// Turns the adaptation on or off.
+    void set_adaptive(bool on) { adaptive_ = on; }
+    /// Frames per second the adaptation aims for (at least 1).
+    int target_fps() const { return target_fps_; }
 
 private:
     Log& log_;
     std::vector<std::string> names_;
     int current_ = 0;
     bool last_apply_expensive_ = true;
+    bool adaptive_ = true;
+    int target_fps_ = 60;
 };
 
 }  // namespace hw

@@ -62,11 +62,16 @@ public:
     const std::string& mesh() const { return mesh_; }
     /// Replaces the mesh.
     void set_mesh(std::string mesh) { mesh_ = std::move(mesh); }
+    /// Whether the object casts a shadow in the sun (true by default; a lamp's glowing head does not).
+    bool cast_shadows() const { return cast_shadows_; }
+    /// Sets whether the object casts a shadow.
+    void set_cast_shadows(bool cast) { cast_shadows_ = cast; }
 
     std::unique_ptr<Component> clone(const CloneContext& context) const override;
 
 private:
     std::string mesh_;
+    bool cast_shadows_ = true;
 };
 
 }  // namespace hw

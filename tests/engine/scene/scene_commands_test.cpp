@@ -68,7 +68,7 @@ TEST(SceneCommands, CheckPrintsEveryProblemOfEveryFileAndFails) {
                   "{\"objects\": [\n  {\"name\": \"Gate\", \"template\": \"Post\"},\n"
                   "  {\"name\": \"Sign\", \"scripts\": [{\"class\": \"Probe\", \"other\": \"Gat\"}]}\n]}");
     content.write("templates/Post.json", R"({"object": {"scripts": [{"class": "Probe", "count": true}]}})");
-    content.write("templates/Lamp.json", R"({"object": {"components": [{"class": "Light"}]}})");
+    content.write("templates/Lamp.json", R"({"object": {"components": [{"class": "Flare"}]}})");
     content.write("materials.json", R"({"materials": [{"name": "Red", "color": "red"}]})");
     const fs::path stray = content.root() / "loose.json";
     content.write("loose.json", "{\"objects\": 3}");
@@ -79,7 +79,7 @@ TEST(SceneCommands, CheckPrintsEveryProblemOfEveryFileAndFails) {
               "a text\n"
               "templates/Post.json:1:53: object.scripts[0].count: expected a whole number, got true\n"
               "scenes/yard.json:3:60: objects[1].scripts[0].other: no object named \"Gat\"\n"
-              "templates/Lamp.json:1:38: object.components[0].class: no component class named \"Light\"\n" +
+              "templates/Lamp.json:1:38: object.components[0].class: no component class named \"Flare\"\n" +
                   stray.string() +
                   ":1:13: objects: expected a list of objects, got 3\n"
                   "5 problems in 5 of 5 files\n");

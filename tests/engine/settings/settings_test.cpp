@@ -72,9 +72,13 @@ TEST(Settings, AFileCutOffBeforeANeededSectionIsAStartUpErrorNamingIt) {
 TEST(Settings, QualityLevelsAreReadWithTheirDefault) {
     SettingsResult result = parse_settings(
         "[scenes]\nbuild=[]\n[quality]\nnames = [\"A\", \"B\", \"C\", \"D\", \"E\"]\ndefault_level = 4\n"
-        "browser_default_level = 1\n",
+        "browser_default_level = 1\nadaptive = false\ntarget_fps = 30\n",
         "t.toml");
     ASSERT_TRUE(result.ok()) << result.errors.front();
+    EXPECT_FALSE(result.settings.quality.adaptive);
+    EXPECT_EQ(result.settings.quality.target_fps, 30);
+    EXPECT_TRUE(parse_settings("[scenes]\nbuild=[]\n", "t.toml").settings.quality.adaptive)
+        << "the picture adapts unless the settings turn it off";
     EXPECT_EQ(result.settings.quality.names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(result.settings.quality.default_level, 4);
     EXPECT_EQ(result.settings.quality.browser_default_level, 1);
@@ -109,6 +113,10 @@ TEST(Settings, EveryMalformedValueIsNamed) {
          "t.toml:4:17: quality.default_level: expected a whole number from 0 to 3"},
         {"[scenes]\nbuild=[]\n[quality]\nbrowser_default_level = -1\n",
          "t.toml:4:25: quality.browser_default_level: expected a whole number from 0 to 3"},
+        {"[scenes]\nbuild=[]\n[quality]\nadaptive = 1\n",
+         "t.toml:4:12: quality.adaptive: expected true or false"},
+        {"[scenes]\nbuild=[]\n[quality]\ntarget_fps = 10\n",
+         "t.toml:4:14: quality.target_fps: expected a whole number from 20 to 240"},
         {"[scenes]\nbuild=[]\n[quality]\nnames = [\"a\", \"b\", \"c\", \"d\", \"e\"]\ndefault_level = 5\n",
          "t.toml:5:17: quality.default_level: expected a whole number from 0 to 4"},
     };

@@ -61,6 +61,55 @@ TEST(VehicleCamera, AChildCameraEasesInWorldSpaceLikeALooseOne) {
     EXPECT_GT(lag, 7.0f) << "at speed a smoothed camera falls back beyond its resting distance";
 }
 
+TEST(VehicleCamera, SwingsBehindWithinHalfASecondOfATurnAndLooksIntoIt) {
+    VehicleWorld w;
+    w.ground();
+    GameObject& car = w.car("Car Hatch", {0.0f, 0.5f, -200.0f});
+    GameObject& eye = *car.find_child("VmkCamera");
+    w.play(0.5f);
+    w.hold(1.0f);
+    w.play(3.0f);
+    w.hold(1.0f, 1.0f);
+    w.play(1.5f);
+    w.hold(1.0f, 0.0f);
+    w.play(0.5f);
+    const Vector3 nose = car.forward();
+    const Vector3 to_car = car.position() - eye.position();
+    const Vector3 seen = Vector3{to_car.x, 0.0f, to_car.z}.normalized();
+    EXPECT_GT(dot(seen, Vector3{nose.x, 0.0f, nose.z}.normalized()), 0.985f)
+        << "half a second after the turn the camera sits straight behind";
+    w.hold(1.0f, 1.0f);
+    w.play(0.6f);
+    const Vector3 right = car.right();
+    EXPECT_GT(dot(eye.forward(), right), 0.02f) << "in a right turn it looks a little to the right";
+}
+
+TEST(VehicleCamera, PullsInFrontOfAWallBehindTheCar) {
+    VehicleWorld w;
+    w.ground();
+    GameObject& car = w.car("Car Hatch", {0.0f, 0.5f, 0.0f});
+    w.box("Wall", {0.0f, 2.0f, -3.5f}, {20.0f, 4.0f, 0.5f});
+    GameObject& eye = *car.find_child("VmkCamera");
+    w.play(1.0f);
+    EXPECT_GT(eye.position().z, -3.25f) << "the camera stays on the car's side of the wall";
+    EXPECT_LT(eye.position().z, 0.0f);
+}
+
+TEST(VehicleCamera, TheLookAxisGlancesToTheSide) {
+    VehicleWorld w;
+    w.ground();
+    GameObject& car = w.car("Car Sedan", {0.0f, 0.5f, 0.0f});
+    GameObject& eye = *car.find_child("VmkCamera");
+    w.play(1.0f);
+    w.input.set_axis("Look X", 1.0f);
+    w.play(1.0f);
+    EXPECT_LT(eye.position().x, -3.0f) << "a full right tilt swings the camera round to look right";
+    EXPECT_GT(eye.forward().x, 0.5f);
+    w.input.release_axis("Look X");
+    w.play(1.5f);
+    EXPECT_NEAR(eye.position().x, 0.0f, 0.1f);
+}
+
 TEST(VehicleCamera, TheParentIsTheDefaultTarget) {
     VehicleWorld w;
     w.ground();

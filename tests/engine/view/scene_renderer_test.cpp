@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/view/render_fixture.h"
+#include "platform/render/light.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
 
@@ -29,9 +30,9 @@ TEST(SceneRenderer, CubeInFrontIsItsColourAndTheCornerIsSky) {
     EXPECT_LT(centre.g, 10);
     EXPECT_LT(centre.b, 10);
     const Rgba corner = p.at(1, 1);
-    EXPECT_EQ(corner.r, 0);
-    EXPECT_EQ(corner.g, 0);
-    EXPECT_EQ(corner.b, 255);
+    EXPECT_LT(corner.r, 40) << "the sky's gradient is the sky material's blue, deeper toward the zenith";
+    EXPECT_LT(corner.g, 40);
+    EXPECT_GT(corner.b, 180);
     EXPECT_EQ(f.renderer->stats().instances, 1);
 }
 
@@ -265,6 +266,57 @@ TEST(SceneRenderer, EsContextDrawsLikeDesktop) {
     for (std::size_t i = 0; i < es.rgba.size(); ++i)
         if (std::abs(int(desktop.rgba[i]) - int(es.rgba[i])) > 2) ++differing;
     EXPECT_LT(differing, static_cast<int>(es.rgba.size() / 200)) << "channels differing by more than 2";
+}
+
+}  // namespace
+}  // namespace hw::testing
+
+namespace hw::testing {
+namespace {
+
+/// Spread of the red channel over a block of pixels (0: every pixel the same).
+int spread(const Picture& p, int x0, int y0, int x1, int y1) {
+    int lo = 255, hi = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            lo = std::min(lo, p.at(x, y).r);
+            hi = std::max(hi, p.at(x, y).r);
+        }
+    return hi - lo;
+}
+
+TEST(SceneRenderer, TheRoadAheadIsEvenlyLitAtEveryLevelUnderAHighAndALowSun) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    f.tw.world.service<QualitySettings>()->set_adaptive(false);
+    f.camera(Vector3{0, 1.5f, -10}).game_object().look_at(Vector3{0, 0, 10});
+    f.cube(Vector3{0, 0, 0}, Color{0.2f, 0.5f, 0.2f, 1.0f}, "plane")
+        .game_object()
+        .set_local_scale(Vector3{20, 1, 20});
+    // A kerbed road, tall enough to cast shadows itself (a thin one is flat and casts none).
+    f.cube(Vector3{0, 0.15f, 20}, Color{0.5f, 0.5f, 0.5f, 1.0f})
+        .game_object()
+        .set_local_scale(Vector3{6, 0.3f, 60});
+    MeshRenderer& lamp = f.cube(Vector3{-0.5f, 2.5f, 0}, Color{1.0f, 0.9f, 0.6f, 1.0f});
+    lamp.set_cast_shadows(false);
+    GameObject& sun = f.tw.world.create_object("Sun");
+    Light& light = sun.add_component<Light>();
+    struct Case {
+        const char* sun;
+        bool light_on;
+        float pitch, yaw;
+    };
+    for (const Case& c : {Case{"the default sun", false, 0, 0}, Case{"a low sun", true, 18, 40},
+                          Case{"a sun behind", true, 35, 170}}) {
+        light.set_enabled(c.light_on);
+        sun.set_rotation(Quaternion::euler(c.pitch, c.yaw, 0));
+        for (int level = 0; level < 4; ++level) {
+            f.tw.world.service<QualitySettings>()->set_level(level);
+            const Picture p = f.draw();
+            EXPECT_LE(spread(p, 68, 50, 92, 88), 3)
+                << c.sun << ", level " << level << ": streaks or a shadow without a caster on the road";
+        }
+    }
 }
 
 }  // namespace

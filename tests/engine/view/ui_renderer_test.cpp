@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/ui/ui_service.h"
 #include "engine/view/render_fixture.h"
 #include "engine/view/screen_mapping.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -230,6 +236,72 @@ TEST(ScreenMapping, AClickAtADrawnButtonsPixelsHitsIt) {
             clicked_inside += hit ? 1 : 0;
         }
     EXPECT_GT(clicked_inside, 50);
+}
+
+}  // namespace
+}  // namespace hw::testing
+
+namespace hw::testing {
+namespace {
+
+TEST(UiRenderer, RawImagesShowTheirPictureAndABadOneThePlaceholderWithOneLine) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("harvelwind-pictures-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::vector<std::uint8_t> stripes(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            std::uint8_t* px = &stripes[static_cast<std::size_t>((y * 8 + x) * 4)];
+            px[0] = y < 4 ? 255 : 0;  // top half red, bottom half blue
+            px[1] = 0;
+            px[2] = y < 4 ? 0 : 255;
+        }
+    std::string error;
+    ASSERT_TRUE(view::write_png((folder / "stripes.png").string(), 8, 8, stripes, error)) << error;
+    std::ofstream(folder / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n this is not a picture";
+    f.renderer = std::make_unique<view::SceneRenderer>(f.tw.world, f.meshes,
+                                                       view::RenderOptions{false, "", folder.string()});
+    ASSERT_TRUE(f.renderer->init(error)) << error;
+
+    GameObject& canvas = f.canvas();
+    // Each picture 160 x 160 reference pixels: 20 x 20 window pixels at 1/8 scale.
+    struct Shown {
+        const char* name;
+        float x;
+        bool readable;
+    };
+    const Shown shown[] = {{"stripes.png", 160, true},
+                           {"missing.png", 400, false},
+                           {"broken.png", 640, false},
+                           {"../stripes.png", 880, false},
+                           {"https://ads.example/banner.png", 1120, false}};
+    for (const Shown& s : shown)
+        f.widget(canvas, Vector2{s.x, 360}, Vector2{160, 160}).add_component<RawImage>().set_texture(s.name);
+    f.draw();
+    const Picture p = f.draw();
+    for (const Shown& s : shown) {
+        const int column = static_cast<int>(s.x / 8.0f);
+        const Rgba top = p.at(column, 45 - 6), bottom = p.at(column, 45 + 6);
+        if (s.readable) {
+            EXPECT_GT(top.r, 200) << s.name << ": its top half is red";
+            EXPECT_LT(top.b, 40) << s.name;
+            EXPECT_GT(bottom.b, 200) << s.name << ": its bottom half is blue";
+            EXPECT_LT(bottom.r, 40) << s.name;
+        } else {
+            EXPECT_EQ(top.r, top.g) << s.name << ": the grey placeholder";
+            EXPECT_EQ(top.g, top.b) << s.name;
+            EXPECT_GT(top.r, 100) << s.name;
+        }
+        std::size_t lines = 0;
+        for (const std::string& line : f.tw.log->texts(LogLevel::kError))
+            if (line.find(std::string("\"") + s.name + "\"") != std::string::npos) ++lines;
+        const bool address = std::string(s.name).find("://") != std::string::npos;
+        EXPECT_EQ(lines, s.readable || address ? 0u : 1u) << s.name << ": one line however many frames";
+    }
+    f.renderer.reset();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -270,5 +270,42 @@ TEST_F(WindowTest, GamepadStickMovesAndButtonJumps) {
     EXPECT_FALSE(input->get_button("Jump"));
 }
 
+TEST_F(WindowTest, GamepadTriggersDriveAndBrakeTheRightStickGlancesAndYResets) {
+    window::EventMapper& mapper = view->events();
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    axis.caxis.value = 32767;
+    mapper.handle(axis);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
+    axis.caxis.value = -32767;
+    mapper.handle(axis);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    mapper.handle(button);
+    t.world.step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input->get_axis("Vertical"), 1.0f);
+    EXPECT_FLOAT_EQ(input->get_axis("Look X"), -1.0f);
+    EXPECT_TRUE(input->get_button_down("Reset"));
+
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;  // both triggers: they cancel out
+    axis.caxis.value = 32767;
+    mapper.handle(axis);
+    t.world.step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input->get_axis_raw("Vertical"), 0.0f);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;  // the left trigger alone brakes
+    axis.caxis.value = 0;
+    mapper.handle(axis);
+    t.world.step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input->get_axis("Vertical"), -1.0f);
+
+    mapper.release_all();
+    t.world.step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input->get_axis_raw("Vertical"), 0.0f);
+    EXPECT_FLOAT_EQ(input->get_axis_raw("Look X"), 0.0f);
+    EXPECT_FALSE(input->get_button("Reset"));
+}
+
 }  // namespace
 }  // namespace hw

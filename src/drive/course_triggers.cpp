@@ -1,22 +1,31 @@
 // The mission triggers of a scene as the player meets them.
 
-#include "harness/course_objects.h"
+#include "drive/course_triggers.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "platform/physics/rigidbody.h"
 #include "platform/script.h"
 
 namespace hw {
 
 namespace {
 
-void collect(GameObject& object, std::vector<GameObject*>& out) {
-    if (!object.active_in_hierarchy() || object.removal_pending()) return;
+void collect(GameObject& object, bool active_only, std::vector<GameObject*>& out) {
+    if (object.removal_pending()) return;
+    if (active_only && !object.active_in_hierarchy()) return;
     if (course_role(object) != CourseRole::kNone) out.push_back(&object);
     for (GameObject* child : object.children())
-        if (child) collect(*child, out);
+        if (child) collect(*child, active_only, out);
+}
+
+std::vector<GameObject*> course_of(World& world, bool active_only) {
+    std::vector<GameObject*> course;
+    for (GameObject* root : world.scene_roots())
+        if (root) collect(*root, active_only, course);
+    return course;
 }
 
 /// True when `object` or anything below it (active or not) has a trigger of `role`.
@@ -46,10 +55,11 @@ CourseRole course_role(const GameObject& object) {
 }
 
 std::vector<GameObject*> active_course(World& world) {
-    std::vector<GameObject*> course;
-    for (GameObject* root : world.scene_roots())
-        if (root) collect(*root, course);
-    return course;
+    return course_of(world, true);
+}
+
+std::vector<GameObject*> all_course_triggers(World& world) {
+    return course_of(world, false);
 }
 
 GameObject* nearest_course_object(World& world, Vector3 from) {
@@ -72,6 +82,12 @@ std::string course_stage_path(const GameObject& trigger) {
     return trigger.parent() ? trigger.parent()->path() : std::string();
 }
 
+GameObject* driven_car(World& world) {
+    for (GameObject* player : world.find_all_with_tag("Player"))
+        if (player && !player->removal_pending() && player->get_component<Rigidbody>()) return player;
+    return nullptr;
+}
+
 float ground_distance(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
@@ -86,6 +102,10 @@ float compass_bearing(Vector3 from, Vector3 to) {
     if (degrees < 0.0) degrees += 360.0;
     if (degrees >= 360.0) degrees -= 360.0;
     return static_cast<float>(degrees);
+}
+
+float compass_heading(Vector3 forward) {
+    return compass_bearing(Vector3{}, Vector3{forward.x, 0.0f, forward.z});
 }
 
 std::string_view compass_point(float bearing) {
