@@ -54,7 +54,7 @@ struct PursuitWorld {
             for (hw::VehicleController* car : root->get_components_in_children<hw::VehicleController>())
                 if (car->game_object().active_in_hierarchy())
                     car->game_object().set_rotation(hw::Quaternion::euler(0.0f, 90.0f, 0.0f));
-        dynamic_cast<hw::InputService&>(*world.service<hw::Input>()).set_axis("Vertical", 1.0f);
+        (*world.service<hw::InputService>()).set_axis("Vertical", 1.0f);
     }
     /// One frame of play; every 30th raises a checkpoint and a hit.
     void frame(std::uint64_t n) {
@@ -96,7 +96,7 @@ void plain_add(const hw::AudioClip& clip, double start, double rate, float gain,
 std::vector<std::int16_t> plain_mix(hw::World& world, std::vector<float>& sum) {
     constexpr std::size_t kCount = kRate / 60;
     sum.assign(kCount * 2, 0.0f);
-    auto* audio = dynamic_cast<hw::AudioService*>(world.service<hw::Audio>());
+    auto* audio = world.service<hw::AudioService>();
     for (const hw::Ref<hw::AudioSource>& ref : audio->clocked_sources())
         if (const hw::AudioSource* source = ref.get(); source && source->is_playing() && source->clip())
             plain_add(*source->clip(), source->precise_time(), source->pitch(), source->volume(),
@@ -120,7 +120,7 @@ void BM_GraphFrameOfThePursuit(benchmark::State& state) {
         state,
         [&] {
             game.frame(n++);
-            auto* audio = dynamic_cast<hw::AudioService*>(game.world.service<hw::Audio>());
+            auto* audio = game.world.service<hw::AudioService>();
             voices = audio->voices().size() + audio->clocked_source_count();
         },
         [&] {

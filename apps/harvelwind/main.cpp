@@ -21,6 +21,7 @@
 #include "harness/transcript.h"
 #include "platform/world.h"
 #include "prefs_command.h"
+#include "records_command.h"
 #include "soak/soak_runner.h"
 
 namespace {
@@ -238,6 +239,8 @@ int main(int argc, char** argv) {
     add_soak_options(*soak_command, soak_options, soak_duration);
     hw::PrefsOptions prefs_options;
     CLI::App* prefs_command = hw::add_prefs_command(app, prefs_options);
+    hw::RecordsOptions records_options;
+    CLI::App* records_command = hw::add_records_command(app, records_options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -260,6 +263,7 @@ int main(int argc, char** argv) {
         return hw::schema_command(world->scripts(), layers, std::cout);
     }
     if (prefs_command->parsed()) return hw::run_prefs_command(prefs_options, std::cout, std::cerr);
+    if (records_command->parsed()) return hw::run_records_command(records_options, std::cout, std::cerr);
     if (dump_command->parsed()) {
         auto world = tool_world(scene_options.content);
         return hw::dump_command(*world, scene_options.scene, scene_options.content, layers, std::cout,

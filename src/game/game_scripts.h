@@ -12,6 +12,7 @@
 #include "levels/register_levels_scripts.h"
 #include "music/register_music_scripts.h"
 #include "platform/script_registry.h"
+#include "records/register_records_scripts.h"
 
 namespace hw {
 
@@ -25,6 +26,7 @@ inline void register_game_scripts(ScriptRegistry& registry) {
     register_character_scripts(registry);
     register_camera_scripts(registry);
     register_music_scripts(registry);
+    register_records_scripts(registry);
     register_drive_scripts(registry);
 }
 

@@ -21,6 +21,8 @@
 #include "harness/text_map.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/progress_keys.h"
+#include "records/record_book.h"
+#include "records/time_trial.h"
 
 namespace hw {
 
@@ -364,6 +366,30 @@ std::span<const ConsoleCommand> Console::scripting_commands() {
          [](Console& console, const Words&) -> CommandResult {
              for (const std::string& line : progress_summary(console.world_.prefs()))
                  console.transcript_.line(line);
+             return {};
+         }},
+        {"records", "",
+         "tells the best time, finishes and coins paid of every mission stage and parking level",
+         check_no_arguments,
+         [](Console& console, const Words&) -> CommandResult {
+             for (const std::string& line : records::records_table(console.world_.prefs()))
+                 console.transcript_.line(line);
+             return {};
+         }},
+        {"trial", "COURSE",
+         "plays a finished mission stage (m1s1 .. m10s3) or an open parking level (p1 .. p10) as a time "
+         "trial "
+         "that pays and unlocks nothing",
+         [](const Console&, const Words& words) -> std::string {
+             if (words.size() != 2) return expected(words);
+             if (!records::parse_course(words[1]))
+                 return "trial: COURSE must be m1s1 .. m10s3 or p1 .. p10, got \"" + words[1] + "\"";
+             return "";
+         },
+         [](Console& console, const Words& words) -> CommandResult {
+             std::string why;
+             if (!records::start_trial(console.world_, *records::parse_course(words[1]), why))
+                 return {false, false, "trial: " + why};
              return {};
          }},
         {"save", "FILE", "writes the transcript so far to FILE", check_one_argument,

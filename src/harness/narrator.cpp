@@ -18,6 +18,7 @@
 #include "platform/animation.h"
 #include "platform/physics/character_controller.h"
 #include "progress/progress_keys.h"
+#include "records/record_news.h"
 
 namespace hw {
 
@@ -68,6 +69,9 @@ void Narrator::catch_up(World& world) {
     for (const std::string& line : pending_)
         transcript_.line(line);
     pending_.clear();
+    if (auto* news = world.service<RecordNews>())
+        for (const std::string& line : news->take())
+            transcript_.line("   " + line);
     tell_panels(world);
     tell_coins(world);
     tell_player(world);

@@ -22,7 +22,8 @@ namespace hw {
 /// a coin picked up (`   coin picked up: PATH`), a hit (`   hit: health 100 -> 85`,
 /// `   hit: lives 3 -> 2`), the wanted state ("mojremcar": `   wanted: the police are after you`,
 /// `   fine paid: no longer wanted`), and on foot the character's clip (`   on foot: run`) and
-/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), and once
+/// its landings below where it left the ground (`   on foot: lands after a drop of 12.0 m`), the
+/// records' lines (`   split Checkpoint 1  12.34 s  -0.84 s ahead`, `   finish ... New record`), and once
 /// when the store stops saving progress (a full disk: `   notice: your progress is not being saved
 /// right now; ...`) and once when it saves again (`   notice: your progress is being saved again`),
 /// as the world's UnsavedProgressRetry tells the player (without one: as the store has keys unsaved).

@@ -182,6 +182,12 @@ void SoakWatch::on_coins_written(std::int32_t before, std::int32_t after) {
                       " -> " + std::to_string(after) + "), which no payment or price of the game makes");
 }
 
+void SoakWatch::on_best_time_written(std::string_view key, std::int32_t before, std::int32_t after) {
+    if (before > 0 && (after <= 0 || after > before))
+        fail("records", std::string(key) + " went from " + std::to_string(before) + " ms to " +
+                            std::to_string(after) + " ms: a record never gets worse");
+}
+
 void SoakWatch::on_object_removed(GameObject& object) {
     if (object.get_component<coin>()) ledger_.note_coin_taken();
     for (const finishing* finish : object.get_components<finishing>()) {

@@ -17,10 +17,10 @@ namespace hw {
 
 /// The first broken rule of a soak world.
 struct SoakFailure {
-    std::string kind;    ///< "error-log", "coins", "ledger", "store", "time-scale", "dead-end", "exception",
-                         ///< "crash", "start"
-    std::string detail;  ///< one line saying what broke
-    std::string scene;   ///< the scene playing when it broke
+    std::string kind;  ///< "error-log", "coins", "ledger", "records", "store", "time-scale", "dead-end",
+                       ///< "exception", "crash", "start"
+    std::string detail;       ///< one line saying what broke
+    std::string scene;        ///< the scene playing when it broke
     std::uint64_t frame = 0;  ///< the world's frame count then
     /// What must match for a replay to count as the same failure: the kind and, for log lines,
     /// exceptions and crashes, the line, the exception or the signal (the numbers in other details
@@ -82,6 +82,9 @@ public:
     /// 0 and each change is one the game makes (a coin, a finish's running score, a reward, a car's
     /// price, all parking levels).
     void on_coins_written(std::int32_t before, std::int32_t after);
+    /// Checks one write of a course's best time ("record.<course>.best"): a record never gets
+    /// worse, so once a best is held a later one is never slower nor cleared.
+    void on_best_time_written(std::string_view key, std::int32_t before, std::int32_t after);
     /// Records a failure found outside the hooks (a store kill, an exception); the first one wins.
     void fail(std::string kind, std::string detail);
     /// Notes a click by the player for coverage.

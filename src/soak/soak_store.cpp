@@ -117,6 +117,22 @@ void SoakStore::set_string(std::string_view key, std::string_view value) {
     tell(key, PreferenceValue(before), PreferenceValue(std::string(value)));
 }
 
+bool SoakStore::set_many(const std::vector<PreferenceWrite>& writes) {
+    if (!inner_) return false;
+    std::vector<PreferenceValue> before;
+    for (const PreferenceWrite& write : writes)
+        before.push_back(std::holds_alternative<std::int32_t>(write.value)
+                             ? PreferenceValue(inner_->get_int(write.key))
+                             : PreferenceValue(inner_->get_string(write.key)));
+    const bool durable = inner_->set_many(writes);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const auto* number = std::get_if<std::int32_t>(&writes[i].value);
+        if (observer_ && number) observer_(writes[i].key, std::get<std::int32_t>(before[i]), *number);
+        tell(writes[i].key, before[i], writes[i].value);
+    }
+    return durable;
+}
+
 namespace {
 
 /// Child body: opens the store at `file` as a second program would and writes `entries` into it

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/sqlite_preference_store.h"
 #include "platform/log.h"
@@ -52,6 +53,8 @@ public:
     void set_int(std::string_view key, std::int32_t value) override;
     std::string get_string(std::string_view key) const override;
     void set_string(std::string_view key, std::string_view value) override;
+    /// One transaction of the file's store; integer writes are then told to the observer in order.
+    bool set_many(const std::vector<PreferenceWrite>& writes) override;
 
     /// Calls `observer` after every integer write (the store already holds the new value).
     void observe_ints(IntWriteObserver observer) { observer_ = std::move(observer); }

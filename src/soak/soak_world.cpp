@@ -10,6 +10,7 @@
 #include "harness/command_line_parse.h"
 #include "harness/playthrough.h"
 #include "progress/progress_keys.h"
+#include "records/record_book.h"
 #include "soak/soak_player.h"
 #include "soak/soak_random.h"
 
@@ -87,6 +88,8 @@ SoakGame::SoakGame(const SoakSetup& setup, const SoakLife& life, const std::file
     store_ = store.get();
     store_->observe_ints([watch = watch_](std::string_view key, std::int32_t before, std::int32_t after) {
         if (key == progress::kCoinsKey) watch->on_coins_written(before, after);
+        if (key.starts_with(records::kRecordPrefix) && key.ends_with(".best"))
+            watch->on_best_time_written(key, before, after);
     });
     store_->observe_writes(
         [watch = watch_](std::string_view key, const PreferenceValue& before, const PreferenceValue& after) {

@@ -46,8 +46,11 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"jump",
          "unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, release, "
          "wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, if, "
-         "unless, say, store, save, quit)"},
+         "unless, say, store, records, trial, save, quit)"},
         {"look now", "look: expected no arguments, got \"look now\""},
+        {"records now", "records: expected no arguments, got \"records now\""},
+        {"trial", "trial: expected COURSE, got \"trial\""},
+        {"trial m11s1", "trial: COURSE must be m1s1 .. m10s3 or p1 .. p10, got \"m11s1\""},
         {"help jump", "help: unknown command \"jump\""},
         {"help look click", "help: expected [COMMAND], got \"help look click\""},
         {"click", "click: expected PATH-OR-LABEL, got \"click\""},
@@ -131,7 +134,7 @@ TEST(ConsoleCommands, RefusedCommandsSayWhyAndPlayNothing) {
         {"if scene garage jump",
          "if: unknown command \"jump\" (one of help, look, status, map, missions, click, hold, press, "
          "release, wait, wait-until, drive, drive-course, tap, drag, pinch, mouse, mouse-drag, wheel, slide, "
-         "if, unless, say, store, save, quit)"},
+         "if, unless, say, store, records, trial, save, quit)"},
         {"unless active Canvas wait soon",
          "unless: wait: SECONDS must be a number from 0 to 3600, got \"soon\""},
         {"unless visible Canvas say hi",
@@ -165,6 +168,7 @@ TEST(ConsoleCommands, TheGamePlaysOnlyWhileACommandPlays) {
         {"help", 0},
         {"say nothing moves", 0},
         {"store", 0},
+        {"records", 0},
         {"wait 0", 0},
         {"wait 1", 60},
         {"wait 0.25", 15},
@@ -193,9 +197,10 @@ TEST(ConsoleCommands, EchoesEachCommandAndTellsHelpOneLinePerCommand) {
     const std::vector<std::string> help = t.said();
     ASSERT_EQ(help.size() - 1, Console::help_lines().size());
     for (const char* name :
-         {"help",  "look",         "status", "map",    "missions",   "click", "hold",  "press", "release",
-          "tap",   "drag",         "pinch",  "mouse",  "mouse-drag", "wheel", "slide", "wait",  "wait-until",
-          "drive", "drive-course", "if",     "unless", "say",        "store", "save",  "quit"})
+         {"help",   "look",    "status", "map",        "missions", "click",        "hold",
+          "press",  "release", "tap",    "drag",       "pinch",    "mouse",        "mouse-drag",
+          "wheel",  "slide",   "wait",   "wait-until", "drive",    "drive-course", "if",
+          "unless", "say",     "store",  "records",    "trial",    "save",         "quit"})
         EXPECT_EQ(std::count_if(help.begin() + 1, help.end(),
                                 [&](const std::string& line) {
                                     return line.rfind("   " + std::string(name) + " ", 0) == 0;

@@ -48,7 +48,9 @@ struct MapGame {
         EXPECT_TRUE(game.load("DemoGlobalMap"));
         game.play_until([&] { return game.active("Canvas/Asli") && !game.active("Canvas/Countdown"); },
                         60.0f);
-        if (game.active("Notice/Panel")) EXPECT_TRUE(game.click("Got it"));
+        if (game.active("Notice/Panel")) {
+            EXPECT_TRUE(game.click("Got it"));
+        }
         car = driven_car(*game.world);
         EXPECT_NE(car, nullptr);
     }
@@ -146,17 +148,20 @@ TEST(DrivingDisplay, MissionOneShowsEveryCheckpointsTimeAndTheFinishTimeAndCoins
     std::vector<DriveEventKind> kinds;
     for (const DriveEvent& e : events)
         if (e.kind != DriveEventKind::Hit) kinds.push_back(e.kind);
+    // The first finish on a fresh store is also the stage's first record.
     const std::vector<DriveEventKind> expected = {DriveEventKind::Checkpoint, DriveEventKind::Checkpoint,
-                                                  DriveEventKind::Checkpoint, DriveEventKind::Finish};
+                                                  DriveEventKind::Checkpoint, DriveEventKind::Finish,
+                                                  DriveEventKind::Record};
     ASSERT_EQ(kinds, expected);
-    const DriveEvent& finish = events.back();
+    EXPECT_EQ(events.back().course, "Missions/Mission 1/Stage 1");
+    const DriveEvent& finish = events[events.size() - 2];
     EXPECT_EQ(finish.course, "Missions/Mission 1/Stage 1");
     EXPECT_EQ(finish.coins, 500);
     EXPECT_GT(finish.stage_time, events.front().stage_time);
     EXPECT_LT(finish.stage_time, 45.0f) << "inside the mission clock";
     const std::string& panel = watch.finish_panel;
     const long tenths = std::lround(finish.stage_time * 10.0f);
-    char expected_time[32];
+    char expected_time[64];
     std::snprintf(expected_time, sizeof expected_time, "Time %ld:%02ld.%ld, 500 coins paid", tenths / 600,
                   (tenths / 10) % 60, tenths % 10);
     EXPECT_EQ(panel, expected_time);

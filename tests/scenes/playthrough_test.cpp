@@ -23,6 +23,7 @@
 #include "engine/core/log_sinks.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "progress/progress_keys.h"
+#include "records/record_book.h"
 
 namespace hw {
 namespace {
@@ -177,6 +178,11 @@ TEST_F(BundledRoute, PlaysThroughEarningWhatTheRouteEarnsTheSameOnEveryFreshStor
     EXPECT_TRUE(progress::int_flag(*prefs, progress::kRatingRewardKey));
     EXPECT_TRUE(progress::int_flag(*prefs, progress::kSocialRewardKey));
     EXPECT_EQ(std::to_string(progress::coins(*prefs)), summary_value(first, "coins"));
+    for (const records::CourseId course : records::all_courses()) {
+        const records::CourseRecord record = records::read_record(*prefs, course);
+        EXPECT_GT(record.best_ms, 0) << "the route recorded no time for " << records::course_name(course);
+        EXPECT_GT(record.coins, 0) << records::course_name(course);
+    }
 
     // The narration's coin lines are one unbroken chain from 0 to the stored balance.
     long balance = 0;

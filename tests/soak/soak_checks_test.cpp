@@ -120,6 +120,24 @@ TEST(SoakWatch, CoinChangesMustBeOnesTheGameMakes) {
     }
 }
 
+TEST(SoakWatch, ARecordNeverGetsWorse) {
+    const struct {
+        std::int32_t before;
+        std::int32_t after;
+        bool allowed;
+    } cases[] = {{0, 43580, true},
+                 {43580, 41000, true},
+                 {43580, 43580, true},
+                 {43580, 43600, false},
+                 {43580, 0, false}};
+    for (const auto& c : cases) {
+        Watched w;
+        w.watch->on_best_time_written("record.m1s1.best", c.before, c.after);
+        EXPECT_EQ(!w.watch->failure(), c.allowed) << c.before << " -> " << c.after;
+        if (!c.allowed) EXPECT_EQ(failure_kind(*w.watch), "records");
+    }
+}
+
 /// One thing that happens to the books in a frame.
 struct BookEvent {
     enum Kind { kWrite, kVideo, kCoin, kFinish } kind;

@@ -147,7 +147,7 @@ std::vector<float>& AudioGraph::bus(AudioBus which) {
 
 void AudioGraph::mix_sources(World& world, const Listener& listener, std::size_t count) {
     playing_.clear();
-    const auto* service = dynamic_cast<const AudioService*>(world.service<Audio>());
+    const auto* service = world.service<AudioService>();
     if (service) {
         for (const Ref<AudioSource>& ref : service->clocked_sources())
             if (const AudioSource* source = ref.get(); source && source->is_playing())
@@ -207,7 +207,7 @@ void AudioGraph::mix_sources(World& world, const Listener& listener, std::size_t
 }
 
 void AudioGraph::mix_voices(World& world, const Listener& listener, std::size_t count) {
-    auto* service = dynamic_cast<AudioService*>(world.service<Audio>());
+    auto* service = world.service<AudioService>();
     if (!service) return;
     const float scale = world.time_scale();
     for (AudioVoice& voice : service->voices()) {
@@ -246,7 +246,7 @@ void AudioGraph::mix_voices(World& world, const Listener& listener, std::size_t 
 std::vector<std::int16_t> AudioGraph::mix_frame(World& world, double seconds) {
     const std::size_t count = make_count(seconds);
     std::vector<std::int16_t> mixed(count * 2, 0);
-    auto* service = dynamic_cast<AudioService*>(world.service<Audio>());
+    auto* service = world.service<AudioService>();
     if (count == 0 || (service && service->held())) return mixed;
     ++mix_number_;
     music_.assign(count * 2, 0.0f);

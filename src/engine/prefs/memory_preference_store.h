@@ -14,9 +14,6 @@
 
 namespace hw {
 
-/// A stored value: an integer or a text; the alternative held is the type the key was written with.
-using PreferenceValue = std::variant<std::int32_t, std::string>;
-
 /// One key of a store with its typed value, as listed for tooling.
 struct PreferenceEntry {
     std::string key;

@@ -413,6 +413,20 @@ void SqlitePreferenceStore::save(std::string_view key, const PreferenceValue& va
                reason + "); the value is kept for this session only");
 }
 
+bool SqlitePreferenceStore::set_many(const std::vector<PreferenceWrite>& writes) {
+    if (writes.empty()) return true;
+    for (const PreferenceWrite& write : writes) {
+        cache_.set(write.key, write.value);
+        unsaved_.insert_or_assign(write.key, write.value);
+    }
+    if (save_unsaved()) return true;
+    if (reported_.emplace(writes.front().key).second)
+        log_.error("preference store \"" + path_.string() + "\": could not save \"" + writes.front().key +
+                   "\" and " + std::to_string(writes.size() - 1) + " more keys together (" +
+                   sqlite3_errmsg(db_) + "); the values are kept for this session only");
+    return false;
+}
+
 bool SqlitePreferenceStore::save_unsaved() {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     std::string reason;

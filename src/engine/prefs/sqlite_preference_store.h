@@ -58,6 +58,9 @@ public:
     void set_int(std::string_view key, std::int32_t value) override;
     std::string get_string(std::string_view key) const override;
     void set_string(std::string_view key, std::string_view value) override;
+    /// All writes in one committed transaction: after a kill the file holds all of them or none.
+    /// When it fails they are kept unsaved (one error line) and retried together with the others.
+    bool set_many(const std::vector<PreferenceWrite>& writes) override;
     std::vector<std::string> unsaved_keys() const override;
     bool retry_unsaved() override;
 

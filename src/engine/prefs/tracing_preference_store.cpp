@@ -19,4 +19,12 @@ void TracingPreferenceStore::set_string(std::string_view key, std::string_view v
     if (observer_) observer_(key, PreferenceValue(std::string(value)));
 }
 
+bool TracingPreferenceStore::set_many(const std::vector<PreferenceWrite>& writes) {
+    const bool durable = inner_->set_many(writes);
+    if (observer_)
+        for (const PreferenceWrite& write : writes)
+            observer_(write.key, write.value);
+    return durable;
+}
+
 }  // namespace hw

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/memory_preference_store.h"
 #include "platform/preference_store.h"
@@ -28,6 +29,8 @@ public:
     void set_int(std::string_view key, std::int32_t value) override;
     std::string get_string(std::string_view key) const override { return inner_->get_string(key); }
     void set_string(std::string_view key, std::string_view value) override;
+    /// Hands the writes to the wrapped store as one change, then reports each in order.
+    bool set_many(const std::vector<PreferenceWrite>& writes) override;
     std::vector<std::string> unsaved_keys() const override { return inner_->unsaved_keys(); }
     bool retry_unsaved() override { return inner_->retry_unsaved(); }
 

@@ -167,7 +167,7 @@ void WindowView::sync_screen() {
     window_->drawable_size(width, height);
     const Vector2 pixels{static_cast<float>(width), static_cast<float>(height)};
     if (UiService* ui = world_.service<UiService>()) ui->set_screen_size(pixels);
-    if (auto* input = dynamic_cast<InputService*>(world_.service<Input>())) input->set_screen_size(pixels);
+    if (auto* input = world_.service<InputService>()) input->set_screen_size(pixels);
     events_->set_screen_size(pixels);
 }
 

@@ -153,9 +153,10 @@ TEST_P(InterfaceShapes, DrivingViewKeepsPauseInTheTopRightCornerAndTheTimeButton
     const Shape& shape = s.shape();
     const ScreenRect pause = s.rect("Canvas/Asli/Pause"), slow = s.rect("Canvas/Asli/Slow motion");
     ASSERT_TRUE(on_screen(pause, shape) && on_screen(slow, shape));
-    if (shape.width * 9 > shape.height * 19)
+    if (shape.width * 9 > shape.height * 19) {
         EXPECT_GE(pause.x, shape.width * 0.9f)
             << "on a phone's wide screen Pause lies in the right-hand tenth";
+    }
     EXPECT_GE(pause.y + pause.height, shape.height * 0.9f);
     EXPECT_LE(slow.x, shape.width * 0.05f);
     EXPECT_GE(slow.y + slow.height, shape.height * 0.9f);
@@ -200,7 +201,9 @@ TEST_P(InterfaceShapes, ParkingLevelShowsNoOpaqueFlashBarOverItsHud) {
     const ScreenRect pause = s.rect("Canvas/Asli/Pause");
     ASSERT_TRUE(on_screen(pause, shape));
     EXPECT_GT(s.count(pause, bright), 0) << "Pause's label shows through the flash";
-    if (shape.width * 9 > shape.height * 19) EXPECT_GE(pause.x, shape.width * 0.9f);
+    if (shape.width * 9 > shape.height * 19) {
+        EXPECT_GE(pause.x, shape.width * 0.9f);
+    }
 }
 
 TEST_P(InterfaceShapes, APanelDimsTheWholeScreenAndCentresItsBoxOverTheHud) {
@@ -272,7 +275,7 @@ TEST_P(InterfaceShapes, ParkingFinishAndParkingMenuButtonsStandApartOnTheirBoxes
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceShapes, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& shape) { return std::string(shape.param.name); });
 
 }  // namespace
 }  // namespace hw::testing

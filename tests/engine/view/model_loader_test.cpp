@@ -341,8 +341,8 @@ TEST(ModelLoader, BadFilesGiveThePlaceholderAndOneLineNamingTheFileAndTheFault) 
         EXPECT_NE(line.find("models/bad.gl"), std::string::npos) << line;
         EXPECT_NE(line.find(c.says), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
+        for (const char ch : line) {
+            const auto byte = static_cast<unsigned char>(ch);
             EXPECT_TRUE(byte >= 0x20 && byte < 0x7f) << "a raw byte " << int(byte) << " in: " << line;
         }
         EXPECT_EQ(&loaded.library.mesh("bad"), loaded.mesh);

@@ -52,7 +52,7 @@ public:
         if (!context.ok()) return;
         framebuffer = std::make_unique<TestFramebuffer>(kWidth, kHeight);
         renderer = std::make_unique<view::SceneRenderer>(tw.world, meshes,
-                                                         view::RenderOptions{gles, std::move(font_path)});
+                                                         view::RenderOptions{gles, std::move(font_path), {}});
         ready = renderer->init(init_error);
     }
     ~RenderFixture() {
