@@ -1,9 +1,11 @@
-// The visualizer's spectrum request (64 bins, triangular window) on a playing source against a
-// bare kissfft real transform of the same 128 samples, timed alternately in the same run.
+// The visualizer's spectrum request (64 bins, triangular window) on a playing source against the
+// same pipeline written bare (gather, window, kissfft's real transform, magnitudes), timed
+// alternately in the same run.
 
 #include <benchmark/benchmark.h>
 #include <kissfft/kiss_fftr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -39,9 +41,48 @@ std::shared_ptr<const hw::AudioClip> music_clip() {
 
 constexpr int kRequests = 64;  ///< requests timed together, so the clock's own cost stays small
 
+/// The bare pipeline of one spectrum, everything made once outside the timed loop: the
+/// triangular weights, the sum they are normalised by, kissfft's plan and its buffers.
+struct BareSpectrum {
+    std::vector<float> weights = std::vector<float>(kSamples);
+    float scale = 0.0f;
+    std::vector<float> input = std::vector<float>(kSamples);
+    std::vector<kiss_fft_cpx> output = std::vector<kiss_fft_cpx>(kSamples / 2 + 1);
+    kiss_fftr_cfg config = kiss_fftr_alloc(kSamples, 0, nullptr, nullptr);
+
+    explicit BareSpectrum(float gain) {
+        double sum = 0.0;
+        for (int n = 0; n < kSamples; ++n) {
+            const double x = static_cast<double>(n) / (kSamples - 1);
+            weights[static_cast<std::size_t>(n)] = static_cast<float>(1.0 - std::abs(2.0 * x - 1.0));
+            sum += weights[static_cast<std::size_t>(n)];
+        }
+        scale = static_cast<float>(2.0 * gain / sum);
+    }
+    BareSpectrum(const BareSpectrum&) = delete;
+    BareSpectrum& operator=(const BareSpectrum&) = delete;
+    ~BareSpectrum() { kiss_fftr_free(config); }
+
+    /// Gathers the 128 samples ending 64 after `position` seconds of `samples` (one channel at
+    /// kRate), weighs them, transforms them and writes the 64 scaled magnitudes into `bins`.
+    void run(const std::vector<float>& samples, double position, std::vector<float>& bins) {
+        const auto first = static_cast<std::size_t>(std::floor(position * kRate)) - kBins;
+        const float* from = samples.data() + first;
+        for (int n = 0; n < kSamples; ++n)
+            input[static_cast<std::size_t>(n)] = from[n] * weights[static_cast<std::size_t>(n)];
+        kiss_fftr(config, input.data(), output.data());
+        for (int k = 0; k < kBins; ++k) {
+            const kiss_fft_cpx& c = output[static_cast<std::size_t>(k)];
+            bins[static_cast<std::size_t>(k)] = std::sqrt(c.r * c.r + c.i * c.i) * scale;
+        }
+        bins[0] *= 0.5f;
+    }
+};
+
 // What MusicVisulizer asks every frame (the whole request through the source and the service:
-// gathering, windowing, transform and magnitudes), against kissfft's real transform of the same
-// 128 samples copied out once, with a plan made outside the loop.
+// its checks, gathering, windowing, transform and magnitudes), against the same pipeline written
+// bare on the clip's samples (gather at the playing position, window, kissfft's real transform,
+// magnitudes) with its weights and plan made outside the loop.
 void BM_SourceSpectrum64Triangle(benchmark::State& state) {
     hw::World world;
     hw::install_audio(world);
@@ -51,12 +92,8 @@ void BM_SourceSpectrum64Triangle(benchmark::State& state) {
     source.play();
     source.set_time(static_cast<float>(kPosition));
     std::vector<float> bins(kBins);
-
-    const auto first = static_cast<std::size_t>(std::floor(kPosition * kRate)) - kBins;
-    std::vector<float> input(clip->samples.begin() + static_cast<std::ptrdiff_t>(first),
-                             clip->samples.begin() + static_cast<std::ptrdiff_t>(first + kSamples));
-    std::vector<kiss_fft_cpx> output(kSamples / 2 + 1);
-    kiss_fftr_cfg config = kiss_fftr_alloc(kSamples, 0, nullptr, nullptr);
+    std::vector<float> bare_bins(kBins);
+    BareSpectrum bare(source.volume());
     hw::bench::run_against_baseline(
         state,
         [&] {
@@ -68,12 +105,17 @@ void BM_SourceSpectrum64Triangle(benchmark::State& state) {
         },
         [&] {
             for (int i = 0; i < kRequests; ++i) {
-                kiss_fftr(config, input.data(), output.data());
-                benchmark::DoNotOptimize(output.data());
+                bare.run(clip->samples, source.precise_time(), bare_bins);
+                benchmark::DoNotOptimize(bare_bins.data());
                 benchmark::ClobberMemory();
             }
         });
-    kiss_fftr_free(config);
+    float largest_difference = 0.0f;
+    for (int k = 0; k < kBins; ++k)
+        largest_difference = std::max(largest_difference, std::abs(bins[static_cast<std::size_t>(k)] -
+                                                                   bare_bins[static_cast<std::size_t>(k)]));
+    if (largest_difference > 1e-4f)
+        state.SkipWithError("the bare pipeline's spectrum differs from the source's");
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 BENCHMARK(BM_SourceSpectrum64Triangle)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,8 @@
 // area switched on, at 1280 x 720 on SDL's offscreen driver. Game logic (World::step), the scene
 // walk into draw lists and the GL submission are timed apart; the submission is compared with a
 // bare redraw of the same triangles, one instanced call per mesh part in the same program, in the
-// same run (counter `ratio`: renderer time over bare time; goal at most 1.3).
+// same run (counter `ratio`: renderer time over bare time; goal at most 1.3); and the CPU time of
+// the submission alone against a bare submission of the same draw list, both blending.
 // HARVELWIND_BENCH_PNG=<file> saves the view once as a PNG at the default level; a name holding
 // "%d" saves one per quality level, without adaptation (level number in place of %d).
 
@@ -14,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "bench_ratio.h"
 #include "engine/input/input_service.h"
 #include "engine/install_services.h"
 #include "engine/prefs/memory_preference_store.h"
@@ -296,6 +299,54 @@ void BM_SubmitVersusBare(benchmark::State& state) {
     report_stats(state, view.renderer->stats());
 }
 BENCHMARK(BM_SubmitVersusBare)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+/// The CPU side of the submission, which a software rasteriser's drawing time would hide: the
+/// calling thread's CPU time of the renderer's submission of the main camera's draw list against
+/// the bare submission of the same list (uniform locations looked up once, the instances uploaded
+/// in one call, one instanced draw per batch, the transparent batches blended like the
+/// renderer's), which of the two goes first alternating between iterations; the GPU is waited for
+/// after each, untimed. Counter `ratio`: the median of the iterations' renderer over bare times;
+/// `extra_cpu_us`: the median of their differences, the renderer's own cost beyond the driver's.
+void BM_SubmissionCpuVersusBare(benchmark::State& state) {
+    BusyView& view = busy_view();
+    if (!view.ok()) return state.SkipWithError(view.error.c_str());
+    view.set_level(static_cast<int>(state.range(0)));
+    hw::view::SceneRendererBench baselines(*view.renderer);
+    view.frame();
+    baselines.prepare_bare_submission();
+    auto renderer = [&] { baselines.redraw_scene(); };
+    auto bare = [&] { baselines.submit_bare(); };
+    auto timed = [](auto& submit) {
+        const double spent = hw::bench::seconds_of(submit);
+        glFinish();
+        return spent;
+    };
+    std::vector<double> mine, theirs, ratios, extra;
+    bool bare_first = false;
+    for (auto _ : state) {
+        double a = 0.0, b = 0.0;
+        if (bare_first) {
+            b = timed(bare);
+            a = timed(renderer);
+        } else {
+            a = timed(renderer);
+            b = timed(bare);
+        }
+        bare_first = !bare_first;
+        state.SetIterationTime(a);
+        mine.push_back(a);
+        theirs.push_back(b);
+        if (b > 0.0) ratios.push_back(a / b);
+        extra.push_back(a - b);
+    }
+    state.counters["ratio"] = hw::bench::median(ratios);
+    state.counters["extra_cpu_us"] = hw::bench::median(extra) * 1e6;
+    state.counters["submit_cpu_us"] = hw::bench::median(mine) * 1e6;
+    state.counters["bare_cpu_us"] = hw::bench::median(theirs) * 1e6;
+    view.frame();
+    report_stats(state, view.renderer->stats());
+}
+BENCHMARK(BM_SubmissionCpuVersusBare)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Scheduled calls with 100,000 calls pending: repeating calls firing and going back in, and
-// one-shot invoke calls asked for and fired, each against the same traffic on the bare timer heap.
+// one-shot invoke calls asked for and fired, each against the same heap operations on the bare
+// timer heap (replace-top for a repeating call, push and pop for a one-shot).
 
 #include <benchmark/benchmark.h>
 
@@ -43,18 +44,19 @@ struct BareHeap {
         for (int i = 0; i < pending; ++i)
             heap.push(static_cast<double>(i) / pending, order++, static_cast<std::uint32_t>(i));
     }
-    /// `count` pops, each pushed back one second later (a repeating call).
-    void pop_push(std::int64_t count) {
+    /// `count` earliest timers each put back one second later in one replace-top, as the world
+    /// puts back a repeating call.
+    void repeat_top(std::int64_t count) {
         for (std::int64_t i = 0; i < count; ++i) {
-            hw::TimerHeap::Entry top = heap.top();
-            heap.pop();
-            heap.push(top.due + 1.0, order++, top.payload);
+            const hw::TimerHeap::Entry top = heap.top();
+            heap.replace_top(top.due + 1.0, order++, top.payload);
         }
     }
 };
 
 // A frame of 0.01 s fires about 1,000 of the 100,000 repeating calls (periods 1 s, phases
-// spread) and puts each back in. Baseline: the same number of pops and pushes on the bare heap.
+// spread) and puts each back in. Baseline: the same number of replace-tops (the earliest timer
+// put back one period later in one sift) on a bare heap of the same size.
 void BM_RepeatingCalls(benchmark::State& state) {
     hw::World world;
     std::int64_t runs = 0;
@@ -71,7 +73,7 @@ void BM_RepeatingCalls(benchmark::State& state) {
             if (runs != runs_before_frame) fired_last = runs - runs_before_frame;
             runs_before_frame = runs;
         },
-        [&] { world.step(kFrame); }, [&] { bare.pop_push(fired_last); });
+        [&] { world.step(kFrame); }, [&] { bare.repeat_top(fired_last); });
     const std::int64_t fired = runs - before;
     state.SetItemsProcessed(fired);
     state.counters["fired_per_frame"] = static_cast<double>(fired) / static_cast<double>(state.iterations());

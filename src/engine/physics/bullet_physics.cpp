@@ -18,6 +18,7 @@ BulletPhysics::~BulletPhysics() {
     for (auto& [serial, record] : records_)
         detach(*record);
     records_.clear();
+    record_lists_stale_ = true;
 }
 
 Vector3 BulletPhysics::gravity() const {

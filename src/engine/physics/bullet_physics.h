@@ -106,6 +106,8 @@ private:
     void read_back_bodies();
     void place_parts(bullet::ObjectRecord& record, bool with_body);
     void prepare_queries();
+    /// Makes the flat lists of the records again after records_ changed.
+    void refresh_record_lists();
 
     // events (physics_events.cpp)
     void deliver(const std::vector<bullet::PairChange>& changes);
@@ -116,6 +118,12 @@ private:
     World& world_;
     std::unique_ptr<bullet::BulletWorld> bullet_;
     std::map<std::uint64_t, std::unique_ptr<bullet::ObjectRecord>> records_;
+    /// The records in serial order (as records_ holds them), for the walks of every step.
+    std::vector<bullet::ObjectRecord*> record_list_;
+    /// Of those, the records with a body, in the same order.
+    std::vector<bullet::ObjectRecord*> body_list_;
+    /// True when records_ changed since the lists were made.
+    bool record_lists_stale_ = true;
     std::unordered_map<const GameObject*, bullet::ObjectRecord*> record_by_object_;
     std::unordered_map<const Collider*, std::uint64_t> serials_;
     std::unordered_map<std::uint64_t, LiveCollider> live_;

@@ -153,6 +153,7 @@ void BulletPhysics::refresh(GameObject& object) {
         detach(*old);
         old_holder = std::move(records_[serial]);
         records_.erase(serial);
+        record_lists_stale_ = true;
         record_by_object_.erase(&object);
     } else {
         ++next_record_serial_;
@@ -164,6 +165,7 @@ void BulletPhysics::refresh(GameObject& object) {
             record_by_object_[&object] = fresh.get();
             ObjectRecord& added = *fresh;
             records_[serial] = std::move(fresh);
+            record_lists_stale_ = true;
             attach(added);
         }
     }
@@ -191,6 +193,7 @@ void BulletPhysics::drop(GameObject& object, bool deliver_exits) {
     detach(*old);
     auto holder = std::move(records_[old->serial]);
     records_.erase(holder->serial);
+    record_lists_stale_ = true;
     record_by_object_.erase(&object);
     holder.reset();
     if (had_motion) refresh_children(object);

@@ -22,7 +22,8 @@ void BulletPhysics::on_fixed_step(World&, float fixed_delta) {
 void BulletPhysics::push_placements(bool with_pending) {
     std::vector<GameObject*> rescaled;
     std::vector<ObjectRecord*> repaired;
-    for (auto& [serial, record] : records_) {
+    refresh_record_lists();
+    for (ObjectRecord* record : record_list_) {
         GameObject& object = *record->object;
         bool pairs_changed = object.layer() != record->layer;
         if (object.placement_version() != record->synced_version) {
@@ -34,7 +35,7 @@ void BulletPhysics::push_placements(bool with_pending) {
             place_parts(*record, true);
             record->synced_version = object.placement_version();
         }
-        if (pairs_changed) repaired.push_back(record.get());
+        if (pairs_changed) repaired.push_back(record);
         if (with_pending && record->body) apply_pending(*record);
     }
     for (ObjectRecord* record : repaired)
@@ -61,8 +62,8 @@ void BulletPhysics::apply_pending(ObjectRecord& record) {
 }
 
 void BulletPhysics::read_back_bodies() {
-    for (auto& [serial, record] : records_) {
-        if (!record->body_part) continue;
+    refresh_record_lists();
+    for (ObjectRecord* record : body_list_) {
         auto& rigid = static_cast<btRigidBody&>(*record->body_part->object);
         if (!record->body_part->dynamic()) {
             store_velocities(*record->body, bullet::to_hw(rigid.getLinearVelocity()),
@@ -79,6 +80,17 @@ void BulletPhysics::read_back_bodies() {
                          bullet::to_hw(rigid.getAngularVelocity()));
         if (record->parts.size() > 1) place_parts(*record, false);
     }
+}
+
+void BulletPhysics::refresh_record_lists() {
+    if (!record_lists_stale_) return;
+    record_list_.clear();
+    body_list_.clear();
+    for (auto& [serial, record] : records_) {
+        record_list_.push_back(record.get());
+        if (record->body_part) body_list_.push_back(record.get());
+    }
+    record_lists_stale_ = false;
 }
 
 void BulletPhysics::prepare_queries() {

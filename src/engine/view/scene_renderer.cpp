@@ -3,8 +3,11 @@
 #include "engine/view/scene_renderer_bench.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,12 +118,28 @@ struct KeptFrame {
     bool shadows = false;
     GLuint bare_buffer = 0;
     std::vector<std::pair<const GpuPart*, GLsizei>> bare_runs;
+    /// The bare submission's draw list: instances in batch order and each batch's place in them.
+    struct BareDraw {
+        const GpuPart* part = nullptr;
+        std::size_t offset = 0;
+        GLsizei count = 0;
+        bool unlit = false;
+        bool transparent = false;
+        int palette = -1;  ///< joint matrices of a skinned part, -1 for none
+    };
+    std::vector<Instance> bare_staging;
+    std::vector<BareDraw> bare_draws;
+    GLuint bare_stream = 0;
+    using Uniforms = std::array<GLint, 15>;
+    std::array<GLuint, 2> bare_programs{};    ///< the plain and the skinned program
+    std::array<Uniforms, 2> bare_uniforms{};  ///< their uniform locations
 
     KeptFrame() = default;
     KeptFrame(const KeptFrame&) = delete;
     KeptFrame& operator=(const KeptFrame&) = delete;
     ~KeptFrame() {
         if (bare_buffer != 0) glDeleteBuffers(1, &bare_buffer);
+        if (bare_stream != 0) glDeleteBuffers(1, &bare_stream);
     }
 };
 
@@ -672,6 +691,108 @@ void SceneRendererBench::redraw_scene() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     s.submit_main(k.list, k.view, k.quality, k.sky, k.light, k.shadows, false);
+}
+
+void SceneRendererBench::prepare_bare_submission() {
+    SceneRenderer::State& s = *renderer_.state_;
+    KeptFrame& k = *s.kept;
+    k.bare_staging.clear();
+    k.bare_draws.clear();
+    if (!s.ready) return;
+    for (const auto* batches : {&k.list.opaque, &k.list.transparent})
+        for (const Batch& batch : *batches) {
+            const bool posed =
+                batch.palette >= 0 && static_cast<std::size_t>(batch.palette) < s.items.palettes.size();
+            k.bare_draws.push_back({batch.part, k.bare_staging.size() * sizeof(Instance),
+                                    static_cast<GLsizei>(batch.instances.size()), batch.unlit,
+                                    batches == &k.list.transparent, posed ? batch.palette : -1});
+            k.bare_staging.insert(k.bare_staging.end(), batch.instances.begin(), batch.instances.end());
+        }
+    const int taps = k.shadows ? k.quality.shadow_taps : 0;
+    const ShaderProgram* programs[] = {&s.scene_for(taps), &s.skinned_for(taps)};
+    constexpr const char* kNames[] = {"u_view_proj", "u_light_view_proj", "u_eye",           "u_sun_dir",
+                                      "u_sun_color", "u_ambient",         "u_fog_color",     "u_fog_sun",
+                                      "u_fog_range", "u_shadow_texel",    "u_normal_offset", "u_shadow_fade",
+                                      "u_shadow",    "u_unlit",           "u_joints"};
+    static_assert(std::size(kNames) == std::tuple_size_v<KeptFrame::Uniforms>);
+    for (std::size_t p = 0; p < 2; ++p) {
+        k.bare_programs[p] = programs[p]->id();
+        for (std::size_t i = 0; i < std::size(kNames); ++i)
+            k.bare_uniforms[p][i] = programs[p]->uniform(kNames[i]);
+    }
+    if (k.bare_stream == 0) glGenBuffers(1, &k.bare_stream);
+}
+
+void SceneRendererBench::submit_bare() {
+    SceneRenderer::State& s = *renderer_.state_;
+    const KeptFrame& k = *s.kept;
+    if (!s.ready || k.view.camera == nullptr || k.bare_stream == 0) return;
+    const CameraView& view = k.view;
+    const SkyLook& look = s.sky_now;
+    const QualityProfile& quality = k.quality;
+    s.bind_picture();
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, k.shadows ? s.shadow.texture() : 0);
+    for (std::size_t p = 0; p < 2; ++p) {
+        const auto& u = k.bare_uniforms[p];
+        glUseProgram(k.bare_programs[p]);
+        glUniformMatrix4fv(u[0], 1, GL_FALSE, glm::value_ptr(view.view_proj));
+        glUniformMatrix4fv(u[1], 1, GL_FALSE, glm::value_ptr(k.light));
+        glUniform3f(u[2], view.eye.x, view.eye.y, view.eye.z);
+        glUniform3f(u[3], look.toward_sun.x, look.toward_sun.y, look.toward_sun.z);
+        glUniform3f(u[4], look.sun_color.x, look.sun_color.y, look.sun_color.z);
+        glUniform3f(u[5], look.ambient.r, look.ambient.g, look.ambient.b);
+        glUniform3f(u[6], look.horizon.r, look.horizon.g, look.horizon.b);
+        glUniform3f(u[7], look.sun_color.x * 0.3f, look.sun_color.y * 0.3f, look.sun_color.z * 0.3f);
+        glUniform2f(u[8], view.far_plane * 0.35f, view.far_plane);
+        glUniform1f(u[9], k.shadows ? 1.0f / static_cast<float>(s.shadow.size()) : 0.0f);
+        glUniform1f(u[10], k.shadows ? s.shadow.texel_metres() : 0.0f);
+        glUniform2f(u[11], quality.shadow_distance * 0.75f,
+                    quality.shadow_distance > 0.0f ? 4.0f / quality.shadow_distance : 0.0f);
+        glUniform1i(u[12], 1);
+        glUniform1i(u[13], 0);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, k.bare_stream);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(k.bare_staging.size() * sizeof(Instance)),
+                 k.bare_staging.data(), GL_STREAM_DRAW);
+    std::size_t in_use = 0;
+    glUseProgram(k.bare_programs[0]);
+    bool unlit = false;
+    bool blending = false;
+    for (const KeptFrame::BareDraw& draw : k.bare_draws) {
+        const std::size_t wanted = draw.palette >= 0 ? 1 : 0;
+        if (wanted != in_use) {
+            in_use = wanted;
+            glUseProgram(k.bare_programs[in_use]);
+            glUniform1i(k.bare_uniforms[in_use][13], unlit ? 1 : 0);
+        }
+        const auto& u = k.bare_uniforms[in_use];
+        if (draw.palette >= 0) {
+            const auto& joints = s.items.palettes[static_cast<std::size_t>(draw.palette)];
+            glUniformMatrix4fv(u[14], static_cast<GLsizei>(std::min(joints.size(), kMaxJoints)), GL_FALSE,
+                               glm::value_ptr(joints.front()));
+        }
+        if (draw.unlit != unlit) {
+            unlit = draw.unlit;
+            glUniform1i(u[13], unlit ? 1 : 0);
+        }
+        if (draw.transparent && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        GpuMeshes::point_instances(*draw.part, draw.offset);
+        glDrawElementsInstanced(GL_TRIANGLES, draw.part->index_count, GL_UNSIGNED_INT, nullptr, draw.count);
+    }
+    if (blending) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
 }
 
 const RenderStats& SceneRenderer::stats() const {

@@ -25,6 +25,15 @@ public:
     /// draw list again as draw() does (uniforms, instance upload, attribute setup, opaque then
     /// blended parts), without the scene walk, shadow pass, interface or copy.
     void redraw_scene();
+    /// Baseline of the submission's CPU cost, after a draw(): lays out the kept frame's draw list
+    /// once as a bare program would keep it (every instance in one array in batch order, the
+    /// uniform locations looked up) for submit_bare().
+    void prepare_bare_submission();
+    /// Submits what prepare_bare_submission() laid out with plain GL calls, as redraw_scene()
+    /// submits the same list: clears the offscreen picture, sets the uniforms, uploads the
+    /// instances in one call, then one instanced draw per batch, the transparent ones blended
+    /// without depth writes.
+    void submit_bare();
 
 private:
     SceneRenderer& renderer_;
