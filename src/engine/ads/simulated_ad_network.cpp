@@ -257,7 +257,7 @@ void SimulatedAdNetwork::ShowRewarded(const std::optional<std::string>& response
     const double video = settings_.video_seconds;
     const double watched = skipped ? random_.between(kShortestSkip, kLongestSkip) * video : video;
     if (!skipped) {
-        at(open + video, [this, response, onRewarded = std::move(onRewarded)] {
+        at(open + video, [this, response = response, onRewarded = std::move(onRewarded)] {
             note(2, "ads: rewarded video " + response.response_id + " watched to its end");
             deliver(onRewarded, response);
         });
