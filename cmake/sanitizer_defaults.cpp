@@ -16,3 +16,13 @@ extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
+
+// libdbus-1: SDL opens a session-bus connection for the screensaver and input methods when its video
+// starts; where no bus runs (CI's fresh root, a console), libdbus keeps the buffer of its failed
+// connection in its own globals for the rest of the process. That block is the library's, not the
+// game's, so it alone is not reported.
+extern "C" const char* __lsan_default_suppressions();
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

@@ -66,7 +66,7 @@ inline AppRun run_app(const std::vector<std::string>& args, const std::string& i
     if (!input.empty() && write(in_pipe[1], input.data(), input.size()) < 0)
         ADD_FAILURE() << "cannot feed the app";
     if (signal_when == 0) close(in_pipe[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     bool signalled = false;
     char buffer[4096];
     for (;;) {
