@@ -12,6 +12,7 @@
 #include "engine/prefs/preference_listing.h"
 #include "engine/prefs/sqlite_preference_store.h"
 #include "platform/log.h"
+#include "subcommand_cli.h"
 
 namespace hw {
 namespace {
@@ -154,17 +155,9 @@ int run_prefs_command(const PrefsOptions& options, std::ostream& out, std::ostre
 
 int prefs_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"harvelwind"};
-    app.failure_message(CLI::FailureMessage::help);
     PrefsOptions options;
     add_prefs_command(app, options);
-    std::vector<std::string> reversed = {"prefs"};
-    reversed.insert(reversed.end(), args.begin(), args.end());
-    std::reverse(reversed.begin(), reversed.end());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err) == 0 ? 0 : 2;
-    }
+    if (const auto ended = parse_subcommand(app, "prefs", args, out, err)) return *ended;
     return run_prefs_command(options, out, err);
 }
 

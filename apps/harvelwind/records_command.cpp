@@ -10,6 +10,7 @@
 #include "engine/prefs/sqlite_preference_store.h"
 #include "platform/log.h"
 #include "records/record_book.h"
+#include "subcommand_cli.h"
 
 namespace hw {
 namespace {
@@ -59,17 +60,9 @@ int run_records_command(const RecordsOptions& options, std::ostream& out, std::o
 
 int records_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CLI::App app{"harvelwind"};
-    app.failure_message(CLI::FailureMessage::help);
     RecordsOptions options;
     add_records_command(app, options);
-    std::vector<std::string> reversed = {"records"};
-    reversed.insert(reversed.end(), args.begin(), args.end());
-    std::reverse(reversed.begin(), reversed.end());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err) == 0 ? 0 : 2;
-    }
+    if (const auto ended = parse_subcommand(app, "records", args, out, err)) return *ended;
     return run_records_command(options, out, err);
 }
 
