@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/math/portable_math.h"
 
 namespace hw {
 
@@ -30,7 +31,7 @@ float heading_error(const CarPose& car, Vector3 target) {
     if (to_x * to_x + to_z * to_z < 1e-8f) return 0.0f;
     const float across = nose.z * to_x - nose.x * to_z;
     const float ahead = nose.x * to_x + nose.z * to_z;
-    return std::atan2(across, ahead) * kRadToDeg;
+    return portable::atan2(across, ahead) * kRadToDeg;
 }
 
 VehicleControls autopilot_controls(const CarPose& car, Vector3 target, float dt, AutopilotState& state,

@@ -12,6 +12,7 @@
 #include "engine/vehicle/wheel_probe.h"
 #include "platform/input.h"
 #include "platform/math/mathf.h"
+#include "platform/math/portable_math.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/raycast_hit.h"
@@ -195,14 +196,14 @@ void VehicleController::steady(BodyFrame& frame, float speed, int on_ground) con
         const float yaw_rate = dot(frame.spin, frame.up);
         const float grip_rate = grip * frame.gravity.magnitude() / std::fmax(abs_value(speed), 1.0f);
         const float steered_rate =
-            clamp(speed * std::tan(steer_angle_ * kDegToRad) / wheel_base, -grip_rate, grip_rate);
+            clamp(speed * portable::tan(steer_angle_ * kDegToRad) / wheel_base, -grip_rate, grip_rate);
         const float settle = std::fmin(yaw_settle, rate_limit);
         frame.torque += frame.up * ((steered_rate - yaw_rate) * settle * frame.mass * yaw_inertia_per_kg_);
     }
     if (upright_torque > 0.0f) {
         const Vector3 axis = cross(frame.up, Vector3::kUp);
         const float sine = axis.magnitude();
-        const float angle = std::atan2(sine, dot(frame.up, Vector3::kUp));
+        const float angle = portable::atan2(sine, dot(frame.up, Vector3::kUp));
         const Vector3 lean = sine > 1e-5f ? axis * (angle / sine) : Vector3{};
         const Vector3 tilt_spin = frame.spin - frame.up * dot(frame.spin, frame.up);
         const float damping = std::fmin(2.0f * std::sqrt(upright_torque), rate_limit);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/math/portable_math.h"
 #include "platform/math/vector3.h"
 
 namespace hw {
@@ -78,7 +79,7 @@ inline float angle(const Quaternion& a, const Quaternion& b) {
     const Quaternion a_conjugate{-a.x, -a.y, -a.z, a.w};
     const Quaternion r = a_conjugate * b;
     const float axis_part = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    return 2.0f * std::atan2(axis_part, abs_value(r.w)) * kRadToDeg;
+    return 2.0f * portable::atan2(axis_part, abs_value(r.w)) * kRadToDeg;
 }
 
 /// True when a and b are the same rotation within max_degrees (q and −q count as equal).
@@ -105,10 +106,10 @@ inline Quaternion slerp(const Quaternion& a, const Quaternion& b, float t) {
         sign_b = -1.0f;
     }
     if (cosine > 0.9995f) return math_detail::blend(a, 1.0f - s, b, sign_b * s).normalized();
-    const float theta = std::acos(cosine);
-    const float sin_theta = std::sin(theta);
-    const float wa = std::sin((1.0f - s) * theta) / sin_theta;
-    const float wb = std::sin(s * theta) / sin_theta;
+    const float theta = portable::acos(cosine);
+    const float sin_theta = portable::sin(theta);
+    const float wa = portable::sin((1.0f - s) * theta) / sin_theta;
+    const float wb = portable::sin(s * theta) / sin_theta;
     return math_detail::blend(a, wa, b, sign_b * wb).normalized();
 }
 
@@ -133,8 +134,8 @@ inline Quaternion Quaternion::angle_axis(float degrees, const Vector3& axis) {
     const Vector3 unit = axis.normalized();
     if (unit == Vector3::kZero) return kIdentity;
     const float half = degrees * kDegToRad * 0.5f;
-    const float s = std::sin(half);
-    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+    const float s = portable::sin(half);
+    return {unit.x * s, unit.y * s, unit.z * s, portable::cos(half)};
 }
 
 inline Quaternion Quaternion::euler(float x_deg, float y_deg, float z_deg) {
@@ -204,14 +205,14 @@ inline Vector3 Quaternion::euler_angles() const {
     const float m20 = 2.0f * (q.x * q.z - q.w * q.y);
     const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
     const float cos_pitch = std::sqrt(m10 * m10 + m11 * m11);
-    const float pitch = std::atan2(-m12, cos_pitch);
+    const float pitch = portable::atan2(-m12, cos_pitch);
     float yaw = 0.0f;
     float roll = 0.0f;
     if (cos_pitch > 1e-5f) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
+        yaw = portable::atan2(m02, m22);
+        roll = portable::atan2(m10, m11);
     } else {
-        yaw = std::atan2(-m20, m00);
+        yaw = portable::atan2(-m20, m00);
     }
     return {repeat(pitch * kRadToDeg, 360.0f), repeat(yaw * kRadToDeg, 360.0f),
             repeat(roll * kRadToDeg, 360.0f)};

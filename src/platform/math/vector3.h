@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/math/portable_math.h"
 
 namespace hw {
 
@@ -149,7 +150,7 @@ inline float distance(const Vector3& a, const Vector3& b) {
 
 /// Unsigned angle between two directions, degrees in [0, 180]; 0 when either is zero.
 inline float angle(const Vector3& from, const Vector3& to) {
-    return std::atan2(cross(from, to).magnitude(), dot(from, to)) * kRadToDeg;
+    return portable::atan2(cross(from, to).magnitude(), dot(from, to)) * kRadToDeg;
 }
 
 /// The part of v along on_normal (which need not be unit length); zero when on_normal is zero.
