@@ -57,7 +57,6 @@ void DriveHud::start() {
         });
     }
     if (world().prefs().get_int(kHintShownKey) != 1) {
-        world().prefs().set_int(kHintShownKey, 1);
         if (const Input* input = world().service<Input>()) hint_device_ = input->last_device();
         hint_left_ = hintSeconds;
         show_hint();
@@ -96,6 +95,12 @@ void DriveHud::update() {
     }
     const GameObject* hint_label = hint.get();
     const bool hint_seen = hint_label && hint_label->active_in_hierarchy();
+    // The hint counts as shown once the player sees it, not when a scene that is left again during
+    // its intro (the intro's skip loads the map afresh) sets it up.
+    if (hint_left_ > 0.0f && hint_seen && !hint_told_) {
+        hint_told_ = true;
+        world().prefs().set_int(kHintShownKey, 1);
+    }
     if (hint_left_ > 0.0f && hint_seen && (hint_left_ -= real) <= 0.0f) show(hint, false);
 }
 

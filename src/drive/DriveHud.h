@@ -101,6 +101,7 @@ private:
     std::int32_t last_gain_ = 0;
     int shown_speed_ = -1;
     InputDevice hint_device_ = InputDevice::kKeyboard;  ///< the device the hint names
+    bool hint_told_ = false;                            ///< the store knows the hint has been seen
 };
 
 }  // namespace hw

@@ -60,8 +60,7 @@ std::string controls_hint(InputDevice device) {
         case InputDevice::kTouch:
             return "Right pedals drive and brake, left pedals steer";
         case InputDevice::kGamepad:
-            return "Right trigger drives, left trigger brakes, left stick steers, A handbrake, Y puts the "
-                   "car back";
+            return "Right trigger drives, left brakes, left stick steers, A handbrake, Y resets";
         case InputDevice::kKeyboard:
             break;
     }

@@ -101,6 +101,18 @@ TEST(DrivingDisplay, TheArrowPointsAlongTheConsolesBearingToTheNextTrigger) {
     }
 }
 
+TEST(DrivingDisplay, TheFirstDrivesHintShowsAfterTheIntroIsSkipped) {
+    // Skipping the intro loads the map afresh: the hint set up by the first load was never seen.
+    testing::BundledGame game;
+    ASSERT_TRUE(game.load("DemoGlobalMap"));
+    game.play(1.0f);
+    ASSERT_TRUE(game.click("Got it"));
+    game.play(0.5f);
+    ASSERT_TRUE(game.click("Skip intro"));
+    game.play_until([&] { return game.active("Canvas/Asli") && !game.active("Canvas/Countdown"); }, 30.0f);
+    EXPECT_TRUE(game.active(std::string(kLabels) + "Hint")) << "the first drive shows the controls";
+}
+
 TEST(DrivingDisplay, TheFirstDrivesHintNamesTheControlsOfTheDeviceInUse) {
     MapGame map;
     ASSERT_NE(map.car, nullptr);
