@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/bundled_game.h"
@@ -240,6 +241,22 @@ TEST(DrivingDisplay, TheMinimapShowsTheRoadsAndTheNextTriggerWhereItLies) {
     const float scale = 100.0f / minimap->range;
     EXPECT_NEAR(next->anchored_position().x, (start.x + 20.0f) * scale, 0.5f);
     EXPECT_NEAR(next->anchored_position().y, (start.z - 10.0f) * scale, 0.5f);
+
+    // The car's heading: small white dots straight ahead of the car's own, east for a car facing east.
+    map.place({-20.0f, 0.5f, 10.0f}, 90.0f);
+    map.game.play(0.3f);
+    int ahead = 0;
+    for (const GameObject* child : dots->children()) {
+        const RectTransform* rect = child->get_component<RectTransform>();
+        const Image* image = child->get_component<Image>();
+        if (!child->active_self() || !rect || !image || image->color().b < 0.99f || image->color().r < 0.99f ||
+            rect->size().x > 6.0f)
+            continue;
+        EXPECT_GT(rect->anchored_position().x, 5.0f) << "ahead of the car, to the east";
+        EXPECT_NEAR(rect->anchored_position().y, 0.0f, 0.5f);
+        ++ahead;
+    }
+    EXPECT_EQ(ahead, 2);
 }
 
 TEST(DrivingDisplay, HeldThrottleForTwoMinutesInAnyDirectionStaysOnTheMap) {
