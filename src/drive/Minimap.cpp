@@ -22,7 +22,7 @@ constexpr Color kPolice{0.35f, 0.5f, 1.0f, 1.0f};
 constexpr Color kCar{1.0f, 1.0f, 1.0f, 1.0f};
 
 void collect_tagged(const GameObject& object, std::vector<const GameObject*>& out) {
-    if (!object.active_in_hierarchy() || object.removal_pending()) return;
+    if (object.removal_pending()) return;
     if (object.compare_tag("enemy")) out.push_back(&object);
     for (const GameObject* child : object.children())
         if (child) collect_tagged(*child, out);
@@ -68,6 +68,16 @@ bool Minimap::dot(float east, float north, float size, Color color) {
     return true;
 }
 
+const std::vector<const GameObject*>& Minimap::tagged() {
+    const std::uint64_t stamp = world().hierarchy_version();
+    if (stamp == tagged_stamp_ && stamp != 0) return tagged_;
+    tagged_stamp_ = stamp;
+    tagged_.clear();
+    for (const GameObject* root : world().scene_roots())
+        if (root) collect_tagged(*root, tagged_);
+    return tagged_;
+}
+
 void Minimap::redraw() {
     used_ = 0;
     counts_ = Counts{};
@@ -94,11 +104,9 @@ void Minimap::redraw() {
             const float size = trigger == next ? 14.0f : 9.0f;
             counts_.triggers += dot(p.x - at.x, p.z - at.z, size, kTrigger) ? 1 : 0;
         }
-        std::vector<const GameObject*> enemies;
-        for (const GameObject* root : world().scene_roots())
-            if (root) collect_tagged(*root, enemies);
         const GameObject* cops = police.get();
-        for (const GameObject* enemy : enemies) {
+        for (const GameObject* enemy : tagged()) {
+            if (!enemy->active_in_hierarchy()) continue;
             const bool is_police = cops && enemy->parent() == cops;
             const Vector3 p = enemy->position();
             if (dot(p.x - at.x, p.z - at.z, 8.0f, is_police ? kPolice : kEnemy))

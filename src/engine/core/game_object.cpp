@@ -44,13 +44,16 @@ void GameObject::set_layer(int layer) {
                               " refused: layers are 0 to 31");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    world_->touch_hierarchy();
 }
 
 void GameObject::set_active(bool active) {
     if (removed_) return;
     if (active_self_ == active) return;
     active_self_ = active;
+    world_->touch_switches();
     world_->refresh_active(*this);
     world_->object_switched(*this, active);
 }
