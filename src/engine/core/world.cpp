@@ -521,6 +521,7 @@ void World::remove_now(GameObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
+        object.forget_pose();
     } else if (object.template_space_ || !state_->unloading_scene) {
         auto& roots = object.template_space_ ? state_->template_roots : state_->scene_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
