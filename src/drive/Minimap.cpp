@@ -51,15 +51,16 @@ bool Minimap::dot(float east, float north, float size, Color color) {
     if (used_ == pool_.size()) {
         GameObject& made = world().create_object("Dot " + std::to_string(pool_.size() + 1));
         made.set_parent(&game_object(), false);
-        made.add_component<RectTransform>();
-        made.add_component<Image>();
-        pool_.push_back(made.ref());
+        RectTransform& made_rect = made.add_component<RectTransform>();
+        Image& made_image = made.add_component<Image>();
+        pool_.push_back(Dot{made.ref(), Ref<RectTransform>(&made_rect), Ref<Image>(&made_image)});
     }
-    GameObject* shown = pool_[used_].get();
+    const Dot& next = pool_[used_];
+    GameObject* shown = next.object.get();
     if (!shown) return false;
     ++used_;
-    RectTransform* rect = shown->get_component<RectTransform>();
-    Image* image = shown->get_component<Image>();
+    RectTransform* rect = next.rect.get();
+    Image* image = next.image.get();
     if (!rect || !image) return false;
     rect->set_size({size, size});
     rect->set_anchored_position({x, y});
@@ -115,7 +116,8 @@ void Minimap::redraw() {
         dot(0.0f, 0.0f, 10.0f, kCar);
     }
     for (std::size_t i = used_; i < pool_.size(); ++i)
-        if (GameObject* spare = pool_[i].get(); spare && spare->active_self()) spare->set_active(false);
+        if (GameObject* spare = pool_[i].object.get(); spare && spare->active_self())
+            spare->set_active(false);
 }
 
 }  // namespace hw

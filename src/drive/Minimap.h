@@ -11,6 +11,9 @@
 
 namespace hw {
 
+class Image;
+class RectTransform;
+
 /// Placed on an interface panel (its RectTransform is the map's square). A few times a second it
 /// lays out dots as children of the panel, north up, the car in the middle and `range` metres to
 /// each edge: grey dots along the roads under `roads` (boxes stretched along their local z), the
@@ -56,7 +59,13 @@ private:
     /// hierarchy stamp `tagged_stamp_` (found again only after the hierarchy changed).
     const std::vector<const GameObject*>& tagged();
 
-    std::vector<ObjectRef> pool_;
+    /// A pooled dot and the two components it is drawn with.
+    struct Dot {
+        ObjectRef object;
+        Ref<RectTransform> rect;
+        Ref<Image> image;
+    };
+    std::vector<Dot> pool_;
     std::vector<const GameObject*> tagged_;
     std::uint64_t tagged_stamp_ = 0;
     std::size_t used_ = 0;
