@@ -82,6 +82,14 @@ TEST(RecordsOnTheMap, AFinishAndTwoTrialsKeepTheBestAndPayOnlyOnce) {
             return all;
         }();
         EXPECT_EQ(progress::coins(prefs), coins) << "a time trial paid";
+        if (!by_hand) {  // the hand-driven segment ends with Replay, which loads the map afresh
+            const GameObject* ghost_car = nullptr;
+            for (GameObject* root : game.world->scene_roots())
+                if (root->name() == "Ghost car") ghost_car = root;
+            ASSERT_NE(ghost_car, nullptr);
+            EXPECT_NE(ghost_car->find_child("Car Hatch ghost Body"), nullptr)
+                << "the ghost wears the car the record was driven in";
+        }
         EXPECT_FALSE(progress::is_unlocked(prefs, "Level1l2")) << "a time trial unlocked the next stage";
         times.push_back(now.best_ms);
     }
