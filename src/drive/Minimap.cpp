@@ -105,6 +105,10 @@ void Minimap::redraw() {
                 ++(is_police ? counts_.police : counts_.enemies);
         }
         dot(0.0f, 0.0f, 10.0f, kCar);
+        // Two small dots ahead of the car's nose show which way it faces on the north-up map.
+        const Vector3 nose = Vector3{car->forward().x, 0.0f, car->forward().z}.normalized();
+        for (const float ahead : {0.12f, 0.2f})
+            dot(nose.x * range * ahead, nose.z * range * ahead, 5.0f, kCar);
     }
     for (std::size_t i = used_; i < pool_.size(); ++i)
         if (GameObject* spare = pool_[i].get(); spare && spare->active_self()) spare->set_active(false);

@@ -14,7 +14,8 @@ namespace hw {
 /// lays out dots as children of the panel, north up, the car in the middle and `range` metres to
 /// each edge: grey dots along the roads under `roads` (boxes stretched along their local z), the
 /// scene's active course triggers (the nearest one large), objects tagged "enemy" in red, the
-/// active cars under `police` in blue, and the car itself in white. Nothing is authored per
+/// active cars under `police` in blue, and the car itself in white with two small dots ahead of its
+/// nose for its heading. Nothing is authored per
 /// mission: a course shows as soon as its triggers are switched on.
 class Minimap final : public Script {
 public:

@@ -1,4 +1,5 @@
-// The materials file: {"materials": [{"name": ..., "color": [r, g, b, a], "colors": {...}}]}.
+// The materials file: {"materials": [{"name": ..., "color": [r, g, b, a], "colors": {...},
+// "on_top": bool}]}.
 
 #include "engine/scene/material_library.h"
 
@@ -101,6 +102,11 @@ MaterialLibrary MaterialLibrary::parse(std::string_view text, const std::string&
                     ValueReader(property.value, member_path + "." + property.key, context).visit({}, color);
                     material.set_color(property.key, color);
                 }
+            } else if (member.key == "on_top" && member.value.is_bool()) {
+                material.set_draws_on_top(member.value.boolean);
+            } else if (member.key == "on_top") {
+                context.problem(member.value.offset, member_path,
+                                "expected true or false, got " + describe_json(member.value));
             } else if (member.key == "colors") {
                 context.problem(member.value.offset, member_path,
                                 "expected an object of named colours, got " + describe_json(member.value));

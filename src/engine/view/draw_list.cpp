@@ -70,6 +70,14 @@ Instance make_instance(const glm::mat4& model, Color color) {
     return inst;
 }
 
+/// True when the material of `slot` (or of slot 0, as slot_color falls back) draws on top.
+bool slot_on_top(const Renderer& renderer, int slot) {
+    const auto& slots = renderer.shared_materials();
+    if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)])
+        return slots[static_cast<std::size_t>(slot)]->draws_on_top();
+    return !slots.empty() && slots.front() && slots.front()->draws_on_top();
+}
+
 Color slot_color(const Renderer& renderer, int slot) {
     const auto& slots = renderer.shared_materials();
     if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)])
@@ -149,8 +157,10 @@ struct Collector {
         for (const GpuPart& part : mesh.parts) {
             const MeshPart& src = *part.source;
             if (src.uses_material) check_slot(object, renderer, data.name, src.material_slot);
-            const Color color =
-                src.uses_material ? slot_color(renderer, src.material_slot) * src.tint : src.tint;
+            Color color = src.uses_material ? slot_color(renderer, src.material_slot) * src.tint : src.tint;
+            // A part with colours of its own (a character's skin and hair) fades with the renderer's
+            // first material, so a faded model fades whole.
+            if (!src.uses_material) color.a *= slot_color(renderer, 0).a;
             glm::mat4 part_model = model;
             if (src.role.rfind("wheel_", 0) == 0) {
                 if (!car_looked_up) {
@@ -162,7 +172,8 @@ struct Collector {
             PartInstance pi;
             pi.part = &part;
             pi.data = make_instance(part_model, color);
-            pi.transparent = pi.data.color[3] < 0.999f;
+            pi.on_top = src.uses_material && slot_on_top(renderer, src.material_slot);
+            pi.transparent = pi.on_top || pi.data.color[3] < 0.999f;
             pi.item = item;
             pi.palette = part.skinned ? palette : -1;
             out.parts.push_back(pi);
@@ -276,8 +287,8 @@ MeshData flat_mesh(std::string name, int segments) {
 
 void append(std::vector<Batch>& batches, const PartInstance& pi, bool merge_with_last) {
     if (!merge_with_last || batches.empty() || batches.back().part != pi.part ||
-        batches.back().unlit != pi.unlit || pi.palette >= 0) {
-        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette});
+        batches.back().unlit != pi.unlit || batches.back().on_top != pi.on_top || pi.palette >= 0) {
+        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette, pi.on_top});
     }
     batches.back().instances.push_back(pi.data);
 }
@@ -398,8 +409,10 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
         if (added) out.opaque.push_back(Batch{pi.part, pi.unlit, {}});
         out.opaque[it->second].instances.push_back(pi.data);
     }
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(), [&scene](const Far& a, const Far& b) {
+        const bool a_top = scene.parts[a.index].on_top, b_top = scene.parts[b.index].on_top;
+        return a_top != b_top ? b_top : a.depth > b.depth;
+    });
     for (const Far& far : blended)
         append(out.transparent, scene.parts[far.index], true);
 }
