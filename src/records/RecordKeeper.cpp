@@ -13,6 +13,7 @@
 #include "progress/progress_keys.h"
 #include "records/ghost_look.h"
 #include "records/record_news.h"
+#include "records/time_trial.h"
 
 namespace hw {
 namespace {
@@ -72,8 +73,14 @@ void RecordKeeper::start() {
     if (!asked.empty()) {
         world().prefs().set_string(records::kTrialKey, "");
         trial_ = records::parse_course(asked);
-        if (!trial_)
+        if (!trial_) {
             world().log().warning("time trial \"" + asked + "\" is not a course; the level plays as usual");
+        } else if (const std::string scene = records::course_scene(*trial_); scene != world().scene_name()) {
+            // Another scene was loaded after the trial was asked for (a second button in the same frame).
+            world().log().info("time trial " + asked + " was asked of " + scene + "; " +
+                               world().scene_name() + " plays as usual");
+            trial_.reset();
+        }
     }
     if (GameObject* label = split.get()) label->set_active(false);
     coins_before_ = progress::coins(world().prefs());

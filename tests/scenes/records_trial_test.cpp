@@ -19,6 +19,7 @@
 #include "records/RecordKeeper.h"
 #include "records/ghost_track.h"
 #include "records/record_book.h"
+#include "records/time_trial.h"
 #include "support/bundled_game.h"
 
 namespace hw {
@@ -236,6 +237,25 @@ TEST(RecordsOnTheMap, ATrialOfAnUnfinishedStageOrALockedLevelIsRefused) {
     ASSERT_TRUE(console.run_line("trial p1").ok);
     game.world->step(0.0f);
     EXPECT_EQ(game.world->scene_name(), "park-levels");
+}
+
+// A trial asked for and then overtaken by another scene's load in the same frame (the start-up
+// screen's button pressed at once) is dropped there: that scene plays as usual, without a warning.
+TEST(RecordsOnTheMap, ATrialOvertakenByAnotherSceneIsDroppedQuietly) {
+    testing::BundledGame game;
+    ASSERT_TRUE(game.load("maine menu"));
+    std::string why;
+    ASSERT_TRUE(records::start_trial(*game.world, {true, 1, 0}, why)) << why;
+    game.world->load_scene("DemoGlobalMap");
+    game.play(0.1f);
+    EXPECT_EQ(game.world->scene_name(), "DemoGlobalMap");
+    EXPECT_EQ(game.world->prefs().get_string(records::kTrialKey), "");
+    EXPECT_TRUE(game.log->texts(LogLevel::kWarning).empty()) << game.log->texts(LogLevel::kWarning).front();
+    const RecordKeeper* keeper = nullptr;
+    for (GameObject* root : game.world->scene_roots())
+        if (const RecordKeeper* found = root->get_component<RecordKeeper>()) keeper = found;
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_FALSE(keeper->trial());
 }
 
 }  // namespace
