@@ -106,7 +106,12 @@ void DriveHud::update() {
 
 void DriveHud::watch_course(GameObject* car) {
     if (running_) stage_time_ += world().delta_time();
-    for (std::size_t i = 0; i < triggers_.size(); ++i) {
+    const std::uint64_t hierarchy = world().hierarchy_version();
+    const std::uint64_t switches = world().switch_version();
+    const bool unchanged = hierarchy == watched_hierarchy_ && switches == watched_switches_ && hierarchy != 0;
+    watched_hierarchy_ = hierarchy;
+    watched_switches_ = switches;
+    for (std::size_t i = 0; !unchanged && i < triggers_.size(); ++i) {
         GameObject* trigger = triggers_[i].get();
         const bool active = trigger && trigger->active_in_hierarchy() && !trigger->removal_pending();
         const bool taken = was_active_[i] && !active;

@@ -88,7 +88,11 @@ private:
 
     std::vector<ObjectRef> triggers_;  ///< every course trigger of the scene
     std::vector<bool> was_active_;     ///< each trigger's state at the previous frame
-    std::string stage_;                ///< path of the running stage ("" none)
+    /// The world's hierarchy and switch stamps when the triggers were last looked at: while both
+    /// stay, no trigger was taken.
+    std::uint64_t watched_hierarchy_ = 0;
+    std::uint64_t watched_switches_ = 0;
+    std::string stage_;  ///< path of the running stage ("" none)
     float stage_time_ = 0.0f;
     bool running_ = false;
     bool timed_out_ = false;
