@@ -1,4 +1,5 @@
-// The materials file: {"materials": [{"name": ..., "color": [r, g, b, a], "colors": {...}}]}.
+// The materials file: {"materials": [{"name": ..., "color": [r, g, b, a], "colors": {...},
+// "texture": "file.png", "texture_tile": [u, v], "texture_sides_only": false}]}.
 
 #include "engine/scene/material_library.h"
 
@@ -101,6 +102,26 @@ MaterialLibrary MaterialLibrary::parse(std::string_view text, const std::string&
                     ValueReader(property.value, member_path + "." + property.key, context).visit({}, color);
                     material.set_color(property.key, color);
                 }
+            } else if (member.key == "texture") {
+                SurfaceTexture texture = material.texture();
+                ValueReader(member.value, member_path, context).visit({}, texture.file);
+                material.set_texture(texture);
+            } else if (member.key == "texture_tile") {
+                Vector2 tile{1.0f, 1.0f};
+                ValueReader(member.value, member_path, context).visit({}, tile);
+                if (!(tile.x >= 0.0f && tile.y >= 0.0f && tile.x < 1e6f && tile.y < 1e6f)) {
+                    context.problem(member.value.offset, member_path,
+                                    "expected two sizes in metres, 0 or more (0: stretched over the width)");
+                } else {
+                    SurfaceTexture texture = material.texture();
+                    texture.tile_u = tile.x;
+                    texture.tile_v = tile.y;
+                    material.set_texture(texture);
+                }
+            } else if (member.key == "texture_sides_only") {
+                SurfaceTexture texture = material.texture();
+                ValueReader(member.value, member_path, context).visit({}, texture.sides_only);
+                material.set_texture(texture);
             } else if (member.key == "colors") {
                 context.problem(member.value.offset, member_path,
                                 "expected an object of named colours, got " + describe_json(member.value));

@@ -30,10 +30,14 @@ public:
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    /// Sets the folder and the log (which must outlive the cache).
-    void init(std::filesystem::path folder, Log& log) {
+    /// Sets the folder and the log (which must outlive the cache); `repeat`: the pictures repeat
+    /// beyond their edges (surfaces) instead of stopping there (the interface); `owner` starts the
+    /// log lines ("Interface").
+    void init(std::filesystem::path folder, Log& log, bool repeat = false, std::string owner = "Interface") {
         folder_ = std::move(folder);
         log_ = &log;
+        repeat_ = repeat;
+        owner_ = std::move(owner);
     }
     /// The texture for picture `name` (the placeholder's when it cannot be read).
     GLuint texture(const std::string& name);
@@ -42,13 +46,15 @@ public:
 
 private:
     GLuint placeholder();
-    static GLuint upload(const unsigned char* rgba, int width, int height);
+    GLuint upload(const unsigned char* rgba, int width, int height) const;
 
     std::filesystem::path folder_;
     Log* log_ = nullptr;
     std::unordered_map<std::string, GLuint> textures_;  ///< 0: the placeholder stands in
     GLuint placeholder_ = 0;
     bool address_noted_ = false;
+    bool repeat_ = false;
+    std::string owner_ = "Interface";
 };
 
 }  // namespace hw::view
