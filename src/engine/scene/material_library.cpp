@@ -1,5 +1,6 @@
 // The materials file: {"materials": [{"name": ..., "color": [r, g, b, a], "colors": {...},
-// "texture": "file.png", "texture_tile": [u, v], "texture_sides_only": false}]}.
+// "texture": "file.png", "texture_tile": [u, v], "texture_sides_only": false,
+// "texture_bare_ends": 0}]}.
 
 #include "engine/scene/material_library.h"
 
@@ -118,6 +119,13 @@ MaterialLibrary MaterialLibrary::parse(std::string_view text, const std::string&
                     texture.tile_v = tile.y;
                     material.set_texture(texture);
                 }
+            } else if (member.key == "texture_bare_ends") {
+                SurfaceTexture texture = material.texture();
+                ValueReader(member.value, member_path, context).visit({}, texture.bare_ends);
+                if (!(texture.bare_ends >= 0.0f && texture.bare_ends < 1e6f))
+                    context.problem(member.value.offset, member_path, "expected metres, 0 or more");
+                else
+                    material.set_texture(texture);
             } else if (member.key == "texture_sides_only") {
                 SurfaceTexture texture = material.texture();
                 ValueReader(member.value, member_path, context).visit({}, texture.sides_only);

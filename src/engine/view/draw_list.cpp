@@ -91,7 +91,7 @@ void set_tiling(Instance& inst, const SurfaceTexture& texture, const MeshData& d
     const float width = data.bounds_max.x - data.bounds_min.x, depth = data.bounds_max.z - data.bounds_min.z;
     inst.normal[3] = texture.tile_u > 0.0f ? texture.tile_u : -std::max(width, 1e-3f);
     inst.normal[7] = texture.tile_v > 0.0f ? texture.tile_v : -std::max(depth, 1e-3f);
-    inst.normal[11] = texture.sides_only ? 1.0f : 0.0f;
+    inst.normal[11] = texture.sides_only ? 1.0f : -texture.bare_ends;
 }
 
 /// The wheeled body an object belongs to (its own or an ancestor's), or nullptr.

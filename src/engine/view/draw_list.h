@@ -32,7 +32,7 @@ struct Instance {
     /// Three columns of the normal matrix, each padded to 4 floats; the pads carry the surface
     /// picture's tiling: normal[3] and normal[7] the metres of one copy across and along (a
     /// negative value -w: stretched once over the mesh's side of w units), normal[11] 1 when only
-    /// the upright faces carry it.
+    /// the upright faces carry it, or minus the metres left bare at both ends of its length.
     float normal[12];
     float color[4];  ///< RGBA, linear, unclamped alpha 0..1
 };

@@ -37,6 +37,7 @@ out vec4 v_light;
 out vec2 v_uv;
 out float v_paint;
 out vec3 v_base;
+out vec3 v_ends;
 float along(float local, float size, float tile) {
     return tile > 0.0 ? local * size / tile : local / -tile + 0.5;
 }
@@ -76,6 +77,9 @@ void main() {
     vec3 size = vec3(length(a_model0.xyz), length(a_model1.xyz), length(a_model2.xyz));
     vec3 facing = abs(a_normal);
     float tile_u = a_normal0.w, tile_v = a_normal1.w;
+    // Metres along the length, half the length and the metres left bare at each end
+    // (a_normal2.w < 0: minus those metres).
+    v_ends = vec3(a_position.z * size.z, 0.5 * size.z, max(-a_normal2.w, 0.0));
     v_paint = 1.0;
     if (facing.y >= facing.x && facing.y >= facing.z) {
         v_uv = vec2(along(a_position.x, size.x, tile_u), along(a_position.z, size.z, tile_v));
@@ -113,6 +117,7 @@ uniform sampler2DShadow u_shadow;
 in vec2 v_uv;
 in float v_paint;
 in vec3 v_base;
+in vec3 v_ends;
 uniform sampler2D u_surface;
 #endif
 layout(location = 0) out vec4 o_color;
@@ -142,7 +147,9 @@ void main() {
 #ifdef TEXTURED
     // The picture's paint over the material's colour, as much as its alpha covers.
     vec4 paint = texture(u_surface, v_uv);
-    vec3 albedo = mix(v_base, paint.rgb, paint.a * v_paint);
+    // The paint stops a metre before each bare end of the length.
+    float bare = v_ends.z > 0.0 ? clamp(v_ends.y - abs(v_ends.x) - v_ends.z, 0.0, 1.0) : 1.0;
+    vec3 albedo = mix(v_base, paint.rgb, paint.a * v_paint * bare);
     vec3 rgb = v_ambient_rgb * albedo;
     vec3 sun_rgb = v_sun_rgb * albedo;
 #else

@@ -12,13 +12,15 @@ namespace hw {
 
 /// A picture laid over a material's surfaces: its file in the game's images folder and how many
 /// metres one copy covers across and along (0: stretched once over the object's width, the
-/// unit cube's x side); with `sides_only`, only the upright faces carry it (a building's windows).
-/// The picture's alpha lays its colours over the material's colour.
+/// unit cube's x side); with `sides_only`, only the upright faces carry it (a building's windows);
+/// `bare_ends` metres at both ends of the object's length stay unpainted (a road's markings stop
+/// before the crossing). The picture's alpha lays its colours over the material's colour.
 struct SurfaceTexture {
     std::string file;  ///< "" for none
     float tile_u = 1.0f;
     float tile_v = 1.0f;
     bool sides_only = false;
+    float bare_ends = 0.0f;
 };
 
 /// A material asset. Shared assets are held as std::shared_ptr<Material> (by the Assets service,

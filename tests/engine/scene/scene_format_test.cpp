@@ -357,3 +357,38 @@ TEST(SceneFormat, ScenesComeOnlyFromTheBuildListAndSafeNames) {
 
 }  // namespace
 }  // namespace hw::scene_test
+
+namespace hw::scene_test {
+namespace {
+
+TEST(SceneFormat, MaterialsCarryTheirSurfacePictureAndABadTilingIsAProblem) {
+    SceneHarness h;
+    h.put("materials.json", R"({"materials": [
+        {"name": "Road", "color": "#3b3b3f", "texture": "road.png", "texture_tile": [0, 12], "texture_bare_ends": 7},
+        {"name": "Wall", "texture": "windows.png", "texture_tile": [4, 3.5], "texture_sides_only": true}]})");
+    h.scene("street", R"({"objects": [{"name": "A", "scripts": [{"class": "Probe", "look": "Road"}]},
+                                       {"name": "B", "scripts": [{"class": "Probe", "look": "Wall"}]}]})");
+    ASSERT_TRUE(h.load("street")) << ::testing::PrintToString(h.t.log->texts());
+    const SurfaceTexture& road = h.object("A")->get_component<Probe>()->look->texture();
+    EXPECT_EQ(road.file, "road.png");
+    EXPECT_EQ(road.tile_u, 0.0f);
+    EXPECT_EQ(road.tile_v, 12.0f);
+    EXPECT_EQ(road.bare_ends, 7.0f);
+    EXPECT_FALSE(road.sides_only);
+    const SurfaceTexture& wall = h.object("B")->get_component<Probe>()->look->texture();
+    EXPECT_TRUE(wall.sides_only);
+    EXPECT_EQ(wall.tile_v, 3.5f);
+
+    SceneHarness bad;
+    bad.put("materials.json",
+            R"({"materials": [{"name": "Road", "texture": "road.png", "texture_tile": [-1, 12]}]})");
+    bad.scene("street", R"({"objects": [{"name": "A", "scripts": [{"class": "Probe", "look": "Road"}]}]})");
+    EXPECT_FALSE(bad.load("street"));
+    bool named = false;
+    for (const std::string& line : bad.t.log->texts(LogLevel::kError))
+        named = named || line.find("texture_tile") != std::string::npos;
+    EXPECT_TRUE(named) << ::testing::PrintToString(bad.t.log->texts());
+}
+
+}  // namespace
+}  // namespace hw::scene_test
