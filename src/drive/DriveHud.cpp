@@ -57,7 +57,7 @@ void DriveHud::start() {
         });
     }
     if (world().prefs().get_int(kHintShownKey) != 1) {
-        world().prefs().set_int(kHintShownKey, 1);
+        if (const Input* input = world().service<Input>()) hint_device_ = input->last_device();
         hint_left_ = hintSeconds;
         show_hint();
     }
@@ -86,18 +86,32 @@ void DriveHud::update() {
     if (gain_left_ > 0.0f && (gain_left_ -= real) <= 0.0f) show_coins();
     if (split_left_ > 0.0f && (split_left_ -= real) <= 0.0f) show(split, false);
     if (hit_left_ > 0.0f && (hit_left_ -= real) <= 0.0f) show(hit, false);
-    if (Input* input = world().service<Input>(); input && input->touch_count() > 0 && !touch_seen_) {
-        touch_seen_ = true;
-        if (hint_left_ > 0.0f) show_hint();
+    if (const Input* input = world().service<Input>(); input && hint_left_ > 0.0f) {
+        const InputDevice device = input->touch_count() > 0 ? InputDevice::kTouch : input->last_device();
+        if (device != hint_device_) {
+            hint_device_ = device;
+            show_hint();
+        }
     }
     const GameObject* hint_label = hint.get();
     const bool hint_seen = hint_label && hint_label->active_in_hierarchy();
+    // The hint counts as shown once the player sees it, not when a scene that is left again during
+    // its intro (the intro's skip loads the map afresh) sets it up.
+    if (hint_left_ > 0.0f && hint_seen && !hint_told_) {
+        hint_told_ = true;
+        world().prefs().set_int(kHintShownKey, 1);
+    }
     if (hint_left_ > 0.0f && hint_seen && (hint_left_ -= real) <= 0.0f) show(hint, false);
 }
 
 void DriveHud::watch_course(GameObject* car) {
     if (running_) stage_time_ += world().delta_time();
-    for (std::size_t i = 0; i < triggers_.size(); ++i) {
+    const std::uint64_t hierarchy = world().hierarchy_version();
+    const std::uint64_t switches = world().switch_version();
+    const bool unchanged = hierarchy == watched_hierarchy_ && switches == watched_switches_ && hierarchy != 0;
+    watched_hierarchy_ = hierarchy;
+    watched_switches_ = switches;
+    for (std::size_t i = 0; !unchanged && i < triggers_.size(); ++i) {
         GameObject* trigger = triggers_[i].get();
         const bool active = trigger && trigger->active_in_hierarchy() && !trigger->removal_pending();
         const bool taken = was_active_[i] && !active;
@@ -178,7 +192,7 @@ void DriveHud::show_coins() {
 
 void DriveHud::show_hint() {
     show(hint, true);
-    set_label(hint, controls_hint(touch_seen_));
+    set_label(hint, controls_hint(hint_device_));
 }
 
 void DriveHud::flash(ObjectRef& label, std::string text, float& left) {

@@ -9,6 +9,7 @@
 
 #include "platform/drive_events.h"
 #include "platform/handles.h"
+#include "platform/input.h"
 #include "platform/script.h"
 
 namespace hw {
@@ -20,7 +21,9 @@ namespace hw {
 /// trigger, and `beacon` (a world object) stood on it. When a start, checkpoint or finish is taken
 /// it raises the matching DriveEvents event and shows the stage time on `split` (and the finish
 /// time and coins on `finishTime`); a Hit event from the car flashes `hit`; `timeOut` shown while
-/// a stage runs raises TimeOut. `CloseBriefing` hides every panel of `briefings`.
+/// a stage runs raises TimeOut. `CloseBriefing` hides every panel of `briefings`. The first drive
+/// ever shows `hint`, the controls of the device in use, and names another device's controls as
+/// soon as the player takes that one up.
 class DriveHud final : public Script {
 public:
     ObjectRef speed;                   ///< Text: the car's speed
@@ -85,7 +88,11 @@ private:
 
     std::vector<ObjectRef> triggers_;  ///< every course trigger of the scene
     std::vector<bool> was_active_;     ///< each trigger's state at the previous frame
-    std::string stage_;                ///< path of the running stage ("" none)
+    /// The world's hierarchy and switch stamps when the triggers were last looked at: while both
+    /// stay, no trigger was taken.
+    std::uint64_t watched_hierarchy_ = 0;
+    std::uint64_t watched_switches_ = 0;
+    std::string stage_;  ///< path of the running stage ("" none)
     float stage_time_ = 0.0f;
     bool running_ = false;
     bool timed_out_ = false;
@@ -97,7 +104,8 @@ private:
     std::int32_t coins_seen_ = 0;
     std::int32_t last_gain_ = 0;
     int shown_speed_ = -1;
-    bool touch_seen_ = false;
+    InputDevice hint_device_ = InputDevice::kKeyboard;  ///< the device the hint names
+    bool hint_told_ = false;                            ///< the store knows the hint has been seen
 };
 
 }  // namespace hw

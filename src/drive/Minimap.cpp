@@ -22,7 +22,7 @@ constexpr Color kPolice{0.35f, 0.5f, 1.0f, 1.0f};
 constexpr Color kCar{1.0f, 1.0f, 1.0f, 1.0f};
 
 void collect_tagged(const GameObject& object, std::vector<const GameObject*>& out) {
-    if (!object.active_in_hierarchy() || object.removal_pending()) return;
+    if (object.removal_pending()) return;
     if (object.compare_tag("enemy")) out.push_back(&object);
     for (const GameObject* child : object.children())
         if (child) collect_tagged(*child, out);
@@ -51,21 +51,32 @@ bool Minimap::dot(float east, float north, float size, Color color) {
     if (used_ == pool_.size()) {
         GameObject& made = world().create_object("Dot " + std::to_string(pool_.size() + 1));
         made.set_parent(&game_object(), false);
-        made.add_component<RectTransform>();
-        made.add_component<Image>();
-        pool_.push_back(made.ref());
+        RectTransform& made_rect = made.add_component<RectTransform>();
+        Image& made_image = made.add_component<Image>();
+        pool_.push_back(Dot{made.ref(), Ref<RectTransform>(&made_rect), Ref<Image>(&made_image)});
     }
-    GameObject* shown = pool_[used_].get();
+    const Dot& next = pool_[used_];
+    GameObject* shown = next.object.get();
     if (!shown) return false;
     ++used_;
-    RectTransform* rect = shown->get_component<RectTransform>();
-    Image* image = shown->get_component<Image>();
+    RectTransform* rect = next.rect.get();
+    Image* image = next.image.get();
     if (!rect || !image) return false;
     rect->set_size({size, size});
     rect->set_anchored_position({x, y});
     image->set_color(color);
     if (!shown->active_self()) shown->set_active(true);
     return true;
+}
+
+const std::vector<const GameObject*>& Minimap::tagged() {
+    const std::uint64_t stamp = world().hierarchy_version();
+    if (stamp == tagged_stamp_ && stamp != 0) return tagged_;
+    tagged_stamp_ = stamp;
+    tagged_.clear();
+    for (const GameObject* root : world().scene_roots())
+        if (root) collect_tagged(*root, tagged_);
+    return tagged_;
 }
 
 void Minimap::redraw() {
@@ -94,20 +105,23 @@ void Minimap::redraw() {
             const float size = trigger == next ? 14.0f : 9.0f;
             counts_.triggers += dot(p.x - at.x, p.z - at.z, size, kTrigger) ? 1 : 0;
         }
-        std::vector<const GameObject*> enemies;
-        for (const GameObject* root : world().scene_roots())
-            if (root) collect_tagged(*root, enemies);
         const GameObject* cops = police.get();
-        for (const GameObject* enemy : enemies) {
+        for (const GameObject* enemy : tagged()) {
+            if (!enemy->active_in_hierarchy()) continue;
             const bool is_police = cops && enemy->parent() == cops;
             const Vector3 p = enemy->position();
             if (dot(p.x - at.x, p.z - at.z, 8.0f, is_police ? kPolice : kEnemy))
                 ++(is_police ? counts_.police : counts_.enemies);
         }
         dot(0.0f, 0.0f, 10.0f, kCar);
+        // Two small dots ahead of the car's nose show which way it faces on the north-up map.
+        const Vector3 nose = Vector3{car->forward().x, 0.0f, car->forward().z}.normalized();
+        for (const float ahead : {0.12f, 0.2f})
+            dot(nose.x * range * ahead, nose.z * range * ahead, 5.0f, kCar);
     }
     for (std::size_t i = used_; i < pool_.size(); ++i)
-        if (GameObject* spare = pool_[i].get(); spare && spare->active_self()) spare->set_active(false);
+        if (GameObject* spare = pool_[i].object.get(); spare && spare->active_self())
+            spare->set_active(false);
 }
 
 }  // namespace hw

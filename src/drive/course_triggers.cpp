@@ -13,19 +13,33 @@ namespace hw {
 
 namespace {
 
-void collect(GameObject& object, bool active_only, std::vector<GameObject*>& out) {
+/// The course triggers of one world as of one hierarchy stamp.
+struct CourseList {
+    const World* world = nullptr;
+    std::uint64_t stamp = 0;
+    std::vector<GameObject*> all;  ///< not removed, hierarchy order
+};
+
+void collect(GameObject& object, std::vector<GameObject*>& out) {
     if (object.removal_pending()) return;
-    if (active_only && !object.active_in_hierarchy()) return;
     if (course_role(object) != CourseRole::kNone) out.push_back(&object);
     for (GameObject* child : object.children())
-        if (child) collect(*child, active_only, out);
+        if (child) collect(*child, out);
 }
 
-std::vector<GameObject*> course_of(World& world, bool active_only) {
-    std::vector<GameObject*> course;
+/// Every course trigger of `world` not being removed, active or not, walked again only after its
+/// hierarchy changed (the HUD, the minimap and the car reset ask every frame; switching objects
+/// on and off leaves the list as it is). One list per thread: a world lives on one.
+const std::vector<GameObject*>& course_of(World& world) {
+    thread_local CourseList list;
+    const std::uint64_t stamp = world.hierarchy_version();
+    if (list.world == &world && list.stamp == stamp && stamp != 0) return list.all;
+    list.world = &world;
+    list.stamp = stamp;
+    list.all.clear();
     for (GameObject* root : world.scene_roots())
-        if (root) collect(*root, active_only, course);
-    return course;
+        if (root) collect(*root, list.all);
+    return list.all;
 }
 
 /// True when `object` or anything below it (active or not) has a trigger of `role`.
@@ -39,14 +53,16 @@ bool holds_role(const GameObject& object, CourseRole role) {
 }  // namespace
 
 bool has_script(const GameObject& object, std::string_view name) {
-    for (const Script* script : object.get_components<Script>())
-        if (script->script_type().name == name) return true;
+    for (const auto& component : object.components())
+        if (const ScriptType* type = component->script_class(); type && type->name == name) return true;
     return false;
 }
 
 CourseRole course_role(const GameObject& object) {
-    for (const Script* script : object.get_components<Script>()) {
-        const std::string_view name = script->script_type().name;
+    for (const auto& component : object.components()) {
+        const ScriptType* type = component->script_class();
+        if (!type) continue;
+        const std::string_view name = type->name;
         if (name == "checpointstart") return CourseRole::kStart;
         if (name == "checpoint") return CourseRole::kCheckpoint;
         if (name == "finishing" || name == "finishingparking") return CourseRole::kFinish;
@@ -55,17 +71,21 @@ CourseRole course_role(const GameObject& object) {
 }
 
 std::vector<GameObject*> active_course(World& world) {
-    return course_of(world, true);
+    std::vector<GameObject*> active;
+    for (GameObject* object : course_of(world))
+        if (object->active_in_hierarchy()) active.push_back(object);
+    return active;
 }
 
 std::vector<GameObject*> all_course_triggers(World& world) {
-    return course_of(world, false);
+    return course_of(world);
 }
 
 GameObject* nearest_course_object(World& world, Vector3 from) {
     GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (GameObject* object : active_course(world)) {
+    for (GameObject* object : course_of(world)) {
+        if (!object->active_in_hierarchy()) continue;
         const float distance = ground_distance(from, object->position());
         if (distance < best) {
             best = distance;

@@ -55,8 +55,15 @@ std::string hit_text(float speed_lost_kmh) {
     return "Hit! -" + std::to_string(lost) + " km/h";
 }
 
-std::string controls_hint(bool touch) {
-    if (touch) return "Right pedals drive and brake, left pedals steer";
+std::string controls_hint(InputDevice device) {
+    switch (device) {
+        case InputDevice::kTouch:
+            return "Right pedals drive and brake, left pedals steer";
+        case InputDevice::kGamepad:
+            return "Right trigger drives, left brakes, left stick steers, A handbrake, Y resets";
+        case InputDevice::kKeyboard:
+            break;
+    }
     return "W/S drive, A/D steer, Space handbrake, R puts the car back";
 }
 

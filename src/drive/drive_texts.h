@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "drive/course_triggers.h"
+#include "platform/input.h"
 
 namespace hw {
 
@@ -25,7 +26,7 @@ std::string finish_text(float stage_seconds);
 std::string finish_panel_text(float stage_seconds, int coins);
 /// The flash of a hit: "Hit! -57 km/h".
 std::string hit_text(float speed_lost_kmh);
-/// The first drive's controls, for the keyboard and gamepad or (`touch`) the screen.
-std::string controls_hint(bool touch);
+/// The first drive's controls in one line, for the device the player uses.
+std::string controls_hint(InputDevice device);
 
 }  // namespace hw

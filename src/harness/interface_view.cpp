@@ -38,6 +38,35 @@ void walk_active(World& world, const std::function<void(GameObject&)>& visit) {
         if (root) walk(*root);
 }
 
+/// The panels of one world as of one hierarchy stamp.
+struct PanelList {
+    const World* world = nullptr;
+    std::uint64_t stamp = 0;
+    std::vector<GameObject*> all;  ///< not removed, active or not, hierarchy order
+};
+
+void collect_panels(GameObject& object, std::vector<GameObject*>& out) {
+    if (object.removal_pending()) return;
+    if (is_panel(object)) out.push_back(&object);
+    for (GameObject* child : object.children())
+        if (child) collect_panels(*child, out);
+}
+
+/// Every panel of `world` not being removed, active or not, found again only after its hierarchy
+/// changed (the narrator looks whenever something was switched). One list per thread: a world
+/// lives on one.
+const std::vector<GameObject*>& panels_of(World& world) {
+    thread_local PanelList list;
+    const std::uint64_t stamp = world.hierarchy_version();
+    if (list.world == &world && list.stamp == stamp && stamp != 0) return list.all;
+    list.world = &world;
+    list.stamp = stamp;
+    list.all.clear();
+    for (GameObject* root : world.scene_roots())
+        if (root) collect_panels(*root, list.all);
+    return list.all;
+}
+
 bool inside_button(const GameObject& object) {
     for (const GameObject* at = &object; at; at = at->parent())
         if (at->get_component<Button>()) return true;
@@ -67,9 +96,8 @@ bool is_panel(const GameObject& object) {
 
 std::vector<std::string> visible_panels(World& world) {
     std::vector<std::string> paths;
-    walk_active(world, [&](GameObject& object) {
-        if (is_panel(object)) paths.push_back(object.path());
-    });
+    for (GameObject* panel : panels_of(world))
+        if (panel->active_in_hierarchy()) paths.push_back(panel->path());
     return paths;
 }
 

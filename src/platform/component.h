@@ -11,6 +11,7 @@ namespace hw {
 class World;
 class GameObject;
 class Component;
+struct ScriptType;
 
 /// Maps originals to their copies while an object tree is copied; references into the copied
 /// tree are redirected into the copy, references outside it stay as they were.
@@ -73,6 +74,9 @@ public:
 
     /// Handle identity (for Ref construction).
     HandleId handle_id() const { return handle_; }
+    /// The registry's description of a script's class; nullptr for an engine component. Lets a
+    /// search by script class skip the type test of every component.
+    virtual const ScriptType* script_class() const { return nullptr; }
 
 private:
     friend class GameObject;

@@ -169,6 +169,12 @@ private:
     friend class World;
     GameObject(World& world, std::string name, bool template_space);
     void mark_placement_changed();
+    /// Works out the world pose from the parent's when the placement changed since the last time.
+    void refresh_pose() const;
+    /// Drops the kept world pose (the parent link changed without a placement change).
+    void forget_pose() const { pose_version_ = kNoPose; }
+
+    static constexpr std::uint64_t kNoPose = ~std::uint64_t{0};
 
     World* world_;
     HandleId handle_;
@@ -189,6 +195,12 @@ private:
     Vector3 local_scale_{1.0f, 1.0f, 1.0f};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::uint32_t> sequences_;
+    /// The world pose as of placement version `pose_version_` (kNoPose: none kept): composed from
+    /// the parents' once per change instead of at every question.
+    mutable std::uint64_t pose_version_ = kNoPose;
+    mutable Vector3 world_position_{};
+    mutable Quaternion world_rotation_ = Quaternion::kIdentity;
+    mutable Vector3 world_scale_{1.0f, 1.0f, 1.0f};
 };
 
 inline ObjectRef::ObjectRef(GameObject* object) {

@@ -189,6 +189,13 @@ struct Touch {
     Vector2 delta_position;                     ///< movement since the previous frame (0 when began)
 };
 
+/// The kind of device the player used last.
+enum class InputDevice {
+    kKeyboard,  ///< keys, mouse buttons, pointer motion or the wheel
+    kGamepad,   ///< a gamepad's sticks, triggers or buttons
+    kTouch,     ///< a finger on the screen (the game's touches or the on-screen controls)
+};
+
 /// The player's input as of the current frame. A world service: reach it with input(world).
 /// Reads are cheap and never change state; bad names or indices log a warning and read as
 /// nothing pressed / zero.
@@ -237,6 +244,9 @@ public:
     /// Touch `index` (0 is the finger that has been down longest); an index outside
     /// 0..touch_count()-1 logs a warning and gives a default Touch (finger -1, cancelled).
     virtual Touch touch(int index) const = 0;
+
+    /// The device the player used last, as of this frame (the keyboard until another is used).
+    virtual InputDevice last_device() const { return InputDevice::kKeyboard; }
 };
 
 /// The world's input service; throws (caught at the hook boundary and logged) when none is installed.

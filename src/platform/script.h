@@ -43,6 +43,7 @@ public:
     bool started() const { return started_; }
 
     std::unique_ptr<Component> clone(const CloneContext& context) const override;
+    const ScriptType* script_class() const override { return type_; }
 
 protected:
     Script() = default;

@@ -149,6 +149,15 @@ public:
     std::vector<GameObject*> scene_roots() const;
     /// Number of live objects (scene and templates).
     std::size_t object_count() const;
+    /// A stamp that changes whenever an object is created, marked for removal or removed,
+    /// renamed, retagged, moved to another layer, re-parented or given a component, and at no other time (not
+    /// when an object is switched on or off, nor when it moves). Stamps are unique in the process, so a cache
+    /// kept beside a world under its stamp cannot take another world's objects for this one's.
+    std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+    /// A stamp that changes whenever an object's own active flag is switched (set_active with a
+    /// new value); with hierarchy_version it tells that no object was switched, created or removed
+    /// since a look. Unique in the process like hierarchy_version.
+    std::uint64_t switch_version() const { return switch_version_; }
 
     // --- building -------------------------------------------------------------------------
     /// While a build scope lives, awake() of newly created active scripts waits until the
@@ -264,6 +273,10 @@ private:
     void on_hierarchy_changed(GameObject& object);
     void on_parent_changing(GameObject& object, GameObject* new_parent);
     void refresh_active(GameObject& object);
+    /// Gives hierarchy_version a new stamp.
+    void touch_hierarchy();
+    /// Gives switch_version a new stamp.
+    void touch_switches();
     void object_switched(GameObject& object, bool active);
     static void collect_activation_changes(GameObject& object,
                                            std::vector<std::pair<ObjectRef, bool>>& changed);
@@ -301,6 +314,8 @@ private:
     std::string scene_name_;
     int scene_index_ = -1;
     std::uint64_t scene_load_count_ = 0;
+    std::uint64_t hierarchy_version_ = 0;
+    std::uint64_t switch_version_ = 0;
     std::uint64_t frame_count_ = 0;
     float time_scale_ = 1.0f;
     float delta_ = 0.0f;

@@ -80,6 +80,7 @@ void RecordKeeper::start() {
 }
 
 void RecordKeeper::find_courses() {
+    looked_hierarchy_ = 0;
     std::vector<GameObject*> finishes;
     for (GameObject* root : world().scene_roots()) {
         if (!root) continue;
@@ -181,6 +182,11 @@ void RecordKeeper::update() {
 }
 
 void RecordKeeper::look() {
+    const std::uint64_t hierarchy = world().hierarchy_version();
+    const std::uint64_t switches = world().switch_version();
+    if (hierarchy == looked_hierarchy_ && switches == looked_switches_ && hierarchy != 0) return;
+    looked_hierarchy_ = hierarchy;
+    looked_switches_ = switches;
     for (Course& course : courses_)
         watch(course);
 }

@@ -75,6 +75,10 @@ private:
     void drive_ghost();
 
     std::vector<Course> courses_;
+    /// The world's hierarchy and switch stamps at the latest look: while both stay, no trigger
+    /// changed and a look would find nothing.
+    std::uint64_t looked_hierarchy_ = 0;
+    std::uint64_t looked_switches_ = 0;
     std::optional<records::CourseId> trial_;
     int running_ = -1;
     int steps_ = 0;

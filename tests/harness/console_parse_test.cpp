@@ -92,7 +92,8 @@ TEST(ConsoleHeldInput, KeysAxesButtonsAndMouseButtons) {
         {"Hme", false, HeldInput::Kind::kKey, KeyCode::kNone, "", 0,
          "unknown input \"Hme\" (a key such as W or Space, axis:NAME, button:NAME or mouse:0..2)"},
         {"axis:vertical", false, HeldInput::Kind::kAxis, KeyCode::kNone, "", 0,
-         "unknown axis \"vertical\" (one of Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel, Look X)"},
+         "unknown axis \"vertical\" (one of Horizontal, Vertical, Mouse X, Mouse Y, Mouse ScrollWheel, Look "
+         "X, Look Y)"},
         {"button:Brake", false, HeldInput::Kind::kButton, KeyCode::kNone, "", 0,
          "unknown button \"Brake\" (one of Jump, Fire1, Fire2, Fire3, Submit, Cancel, Reset)"},
         {"mouse:3", false, HeldInput::Kind::kMouse, KeyCode::kNone, "", 0,

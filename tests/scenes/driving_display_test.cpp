@@ -17,7 +17,10 @@
 #include "harness/playthrough.h"
 #include "harness/transcript.h"
 #include "platform/drive_events.h"
+#include "platform/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/bundled_game.h"
@@ -92,7 +95,56 @@ TEST(DrivingDisplay, TheArrowPointsAlongTheConsolesBearingToTheNextTrigger) {
         const GameObject* next = map.game.world->find(heads_up->next);
         ASSERT_TRUE(beacon && next);
         EXPECT_LT(ground_distance(beacon->position(), next->position()), 0.01f);
+        const GameObject* light = map.game.world->find("Beacon/Light");
+        const Renderer* shape = light ? light->get_component<Renderer>() : nullptr;
+        ASSERT_TRUE(shape && shape->shared_material());
+        EXPECT_TRUE(shape->shared_material()->draws_on_top()) << "the beacon shows through buildings";
     }
+}
+
+TEST(DrivingDisplay, TheFirstDrivesHintShowsAfterTheIntroIsSkipped) {
+    // Skipping the intro loads the map afresh: the hint set up by the first load was never seen.
+    testing::BundledGame game;
+    ASSERT_TRUE(game.load("DemoGlobalMap"));
+    game.play(1.0f);
+    ASSERT_TRUE(game.click("Got it"));
+    game.play(0.5f);
+    ASSERT_TRUE(game.click("Skip intro"));
+    game.play_until([&] { return game.active("Canvas/Asli") && !game.active("Canvas/Countdown"); }, 30.0f);
+    EXPECT_TRUE(game.active(std::string(kLabels) + "Hint")) << "the first drive shows the controls";
+}
+
+TEST(DrivingDisplay, TheFirstDrivesHintNamesTheControlsOfTheDeviceInUse) {
+    MapGame map;
+    ASSERT_NE(map.car, nullptr);
+    const std::string hint = std::string(kLabels) + "Hint";
+    map.game.play(0.1f);
+    ASSERT_TRUE(map.game.active(hint)) << "the first drive on a fresh store shows the hint";
+    EXPECT_EQ(text_of(*map.game.world, hint).rfind("W/S drive", 0), 0u) << text_of(*map.game.world, hint);
+
+    map.game.input().used_device(InputDevice::kGamepad);
+    map.game.play(0.1f);
+    EXPECT_EQ(text_of(*map.game.world, hint).rfind("Right trigger drives", 0), 0u)
+        << text_of(*map.game.world, hint);
+
+    map.game.input().begin_touch(0, {100.0f, 100.0f});
+    map.game.play(0.1f);
+    map.game.input().end_touch(0);
+    map.game.play(0.1f);
+    EXPECT_NE(text_of(*map.game.world, hint).find("pedals"), std::string::npos)
+        << text_of(*map.game.world, hint);
+
+    map.game.input().press_key(KeyCode::kW);
+    map.game.play(0.1f);
+    map.game.input().release_key(KeyCode::kW);
+    map.game.play(0.1f);
+    EXPECT_EQ(text_of(*map.game.world, hint).rfind("W/S drive", 0), 0u) << text_of(*map.game.world, hint);
+
+    map.game.play(12.0f);
+    EXPECT_FALSE(map.game.active(hint)) << "the hint goes after its seconds";
+    ASSERT_TRUE(map.game.load("DemoGlobalMap"));
+    map.game.play(1.0f);
+    EXPECT_FALSE(map.game.active(hint)) << "only the first drive ever shows it";
 }
 
 /// Watches every frame for course triggers switched off and reads the split label then.
@@ -189,6 +241,22 @@ TEST(DrivingDisplay, TheMinimapShowsTheRoadsAndTheNextTriggerWhereItLies) {
     const float scale = 100.0f / minimap->range;
     EXPECT_NEAR(next->anchored_position().x, (start.x + 20.0f) * scale, 0.5f);
     EXPECT_NEAR(next->anchored_position().y, (start.z - 10.0f) * scale, 0.5f);
+
+    // The car's heading: small white dots straight ahead of the car's own, east for a car facing east.
+    map.place({-20.0f, 0.5f, 10.0f}, 90.0f);
+    map.game.play(0.3f);
+    int ahead = 0;
+    for (const GameObject* child : dots->children()) {
+        const RectTransform* rect = child->get_component<RectTransform>();
+        const Image* image = child->get_component<Image>();
+        if (!child->active_self() || !rect || !image || image->color().b < 0.99f || image->color().r < 0.99f ||
+            rect->size().x > 6.0f)
+            continue;
+        EXPECT_GT(rect->anchored_position().x, 5.0f) << "ahead of the car, to the east";
+        EXPECT_NEAR(rect->anchored_position().y, 0.0f, 0.5f);
+        ++ahead;
+    }
+    EXPECT_EQ(ahead, 2);
 }
 
 TEST(DrivingDisplay, HeldThrottleForTwoMinutesInAnyDirectionStaysOnTheMap) {

@@ -1,7 +1,9 @@
 // The bundled "music" and "on-foot" scenes played as a player would: the music screen shows the
 // track that plays and follows its sliders; the on-foot character walks, turns, climbs the ramp
-// and drops off the terrace's ledge; the follow camera fades what stands in its way and the
-// character's own body; the touch layout walks to a tapped point; both "Back" buttons lead home.
+// and drops off the terrace's ledge; the follow camera comes in front of what stands in its way,
+// stays out of the character's head and fades its body when a wall brings it close; the right
+// stick turns it as a mouse drag does; the touch layout walks to a tapped point; both "Back"
+// buttons lead home.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "platform/audio/music_playlist_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/slider.h"
@@ -186,24 +189,117 @@ TEST(OnFootScene, ItsTimelineWalksOffTheLedgeIntoTheYardBelowAndUpToItsWall) {
     EXPECT_GE(lowest, yard_top - 0.2f) << "never fell through the yard";
 }
 
-TEST(OnFootScene, TheCameraFadesThePillarBehindAndTheBodyWhenZoomedIn) {
+/// What the on-foot camera shows of the hero: what stands on the line from the camera to the
+/// hero's head, how far the camera is from the head and from the hero's capsule.
+struct View {
+    std::string blocked_by;     ///< the first collider on that line, "" when the line is clear
+    float from_head = 0.0f;     ///< the camera's distance from the point it orbits
+    float from_capsule = 0.0f;  ///< its distance from the capsule's surface (negative inside)
+};
+
+View view_of_hero(SceneRun& run) {
+    const GameObject& camera = run.object("Main Camera");
+    const GameObject& hero = run.object("Hero");
+    const auto& rig = run.component<SimpleRpgCamera>("Main Camera");
+    const Vector3 head = hero.position() + Vector3{0.0f, rig.targetOffset.y, 0.0f};
+    View view;
+    RaycastHit hit;
+    Physics* physics = run.world().service<Physics>();
+    if (physics && physics->linecast(camera.position(), head, rig.collisionLayers, &hit) && hit.object.get())
+        view.blocked_by = hit.object.get()->name();
+    view.from_head = (camera.position() - head).magnitude();
+    // The capsule: radius 0.5 around the segment from 0.5 to 1.5 above the hero's feet.
+    const Vector3 low = hero.position() + Vector3{0.0f, 0.5f, 0.0f};
+    const float up = std::clamp(camera.position().y - low.y, 0.0f, 1.0f);
+    view.from_capsule = (camera.position() - (low + Vector3{0.0f, up, 0.0f})).magnitude() - 0.5f;
+    return view;
+}
+
+TEST(OnFootScene, TheCameraKeepsPillarsOutOfSightAndItselfOutOfTheHerosHead) {
     SceneRun run("on-foot");
     run.game.play(1.0f);
-    EXPECT_LT(run.alpha("Pillar behind"), 0.5f) << "the pillar between character and camera fades";
-    EXPECT_FLOAT_EQ(run.alpha("Pillar 1"), 1.0f);
+    const auto& rig = run.component<SimpleRpgCamera>("Main Camera");
+    const float near_clip = run.component<Camera>("Main Camera").near_clip_plane();
+    EXPECT_EQ(view_of_hero(run).blocked_by, "");
     EXPECT_FLOAT_EQ(run.alpha("Ground"), 1.0f) << "the ground under the character is not faded";
     EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 1.0f);
 
-    const auto& rig = run.component<SimpleRpgCamera>("Main Camera");
-    run.hold(rig.zoomInAlt, 3.0f);
-    EXPECT_LE(rig.distance, rig.fadeDistance);
-    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 0.0f) << "a close camera fades the character's body";
+    // Zoomed all the way out, the pillar behind the hero stands where the camera would be.
+    run.hold(rig.zoomOutAlt, 3.0f);
+    run.game.play(0.5f);
+    View view = view_of_hero(run);
+    EXPECT_EQ(view.blocked_by, "") << "the camera comes in front of the pillar";
+    EXPECT_LT(view.from_head, rig.maxDistance);
 
+    // Zoomed all the way in, in the open: the hero is seen whole, from outside the head.
+    run.hold(KeyCode::kW, 1.5f);
+    run.hold(rig.zoomInAlt, 3.0f);
+    view = view_of_hero(run);
+    EXPECT_GE(view.from_head, rig.fadeDistance + 1.0f) << "close, but not in the hero's head";
+    EXPECT_GT(view.from_capsule, near_clip);
+    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 1.0f) << "the zoomed-in hero is drawn whole";
+
+    // The hero's back against the pillar: the camera is pulled in so close that the hero fades.
+    GameObject& hero = run.object("Hero");
+    const GameObject& pillar = run.object("Pillar behind");
+    hero.set_position({pillar.position().x, 0.0f, pillar.position().z + 1.4f});
+    hero.set_rotation(Quaternion::kIdentity);
+    run.game.play(1.0f);
+    view = view_of_hero(run);
+    EXPECT_EQ(view.blocked_by, "");
+    EXPECT_LT(view.from_head, rig.fadeDistance);
+    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 0.0f) << "a camera that close fades the hero's body";
+
+    // Pitched fully up, the camera stays above the ground rather than under it.
     run.hold(KeyCode::kW, 1.5f);
     run.hold(rig.zoomOutAlt, 3.0f);
-    run.game.play(1.0f);
-    EXPECT_FLOAT_EQ(run.alpha("Hero/Model/Body"), 1.0f);
-    EXPECT_FLOAT_EQ(run.alpha("Pillar behind"), 1.0f) << "fades back in once out of the way";
+    run.game.input().set_axis("Look Y", 1.0f);
+    run.game.play(1.5f);
+    run.game.input().release_axis("Look Y");
+    run.world().step(kFrame);
+    EXPECT_GT(run.object("Main Camera").position().y, 0.0f);
+    EXPECT_EQ(view_of_hero(run).blocked_by, "");
+}
+
+TEST(OnFootScene, TheRightStickTurnsTheCameraAndTheHeroAsARightButtonDragDoes) {
+    // One second of the right stick at 0.96 moves the pointer axes 8 pixels a frame at 60 frames a
+    // second: the same as dragging the mouse 8 pixels a frame with the right button held.
+    struct Turned {
+        float camera = 0.0f;
+        float hero = 0.0f;
+    };
+    auto turn = [](bool stick) {
+        SceneRun run("on-foot");
+        run.game.play(1.0f);
+        GameObject& camera = run.object("Main Camera");
+        GameObject& hero = run.object("Hero");
+        const float camera_before = yaw_of(camera), hero_before = yaw_of(hero);
+        if (stick) {
+            run.game.input().set_axis("Look X", 0.96f);
+            run.game.input().set_axis("Look Y", 0.3f);
+        } else {
+            run.game.input().press_mouse_button(1);
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            if (!stick) run.game.input().move_mouse({8.0f, 2.5f});
+            run.world().step(kFrame);
+        }
+        if (stick) {
+            run.game.input().release_axis("Look X");
+            run.game.input().release_axis("Look Y");
+        } else {
+            run.game.input().release_mouse_button(1);
+        }
+        run.game.play(1.0f);
+        EXPECT_FALSE(run.game.input().get_mouse_button(1)) << "the drag ends with the stick";
+        return Turned{std::fmod(yaw_of(camera) - camera_before + 720.0f, 360.0f),
+                      std::fmod(yaw_of(hero) - hero_before + 720.0f, 360.0f)};
+    };
+    const Turned dragged = turn(false);
+    const Turned sticked = turn(true);
+    EXPECT_GT(dragged.camera, 60.0f) << "the right drag turns the view for good";
+    EXPECT_NEAR(sticked.camera, dragged.camera, 3.0f);
+    EXPECT_NEAR(sticked.hero, dragged.hero, 3.0f) << "and the hero with it";
 }
 
 TEST(OnFootScene, TheTouchLayoutWalksToATappedPointAndBackLeadsHome) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,40 @@ TEST(SceneContent, TheMainMapIsWhatItsGeneratorWritesAndEveryCourseIsClear) {
     const std::string command = "python3 \"" + (kSource / "scripts" / "make-map").string() + "\" --check \"" +
                                 (kSource / "content" / "scenes" / "DemoGlobalMap.json").string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << "run scripts/make-map after changing its tables";
+}
+
+TEST(SceneContent, TheGeneratorRefusesAMapWithALampOrATreeInACoursesCorridor) {
+    // Hand-authored objects stay as they are when the generator rebuilds the map, and are checked
+    // like its own: a lamp or a tree (drawn, with no collider) 4 m off mission 1's first leg.
+    const fs::path folder = fs::temp_directory_path() / ("harvelwind-corridor-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ifstream in(kSource / "content" / "scenes" / "DemoGlobalMap.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string map = text.str();
+    const std::string marker = "\"objects\": [";
+    const std::size_t at = map.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* mesh : {"lamp", "tree"}) {
+        SCOPED_TRACE(mesh);
+        const std::string stray =
+            std::string("{\"name\": \"Stray ") + mesh +
+            "\", \"position\": [4, 0, 70], \"components\": [{\"class\": \"MeshRenderer\", "
+            "\"mesh\": \"" +
+            mesh + "\", \"materials\": [\"Metal\"]}]},";
+        const fs::path scene = folder / "map.json";
+        std::ofstream(scene) << map.substr(0, at + marker.size()) << stray << map.substr(at + marker.size());
+        const fs::path errors = folder / "errors.txt";
+        const std::string command = "python3 \"" + (kSource / "scripts" / "make-map").string() +
+                                    "\" --check \"" + scene.string() + "\" 2> \"" + errors.string() + "\"";
+        EXPECT_NE(std::system(command.c_str()), 0) << "a course runs past the stray " << mesh;
+        std::ifstream told(errors);
+        std::stringstream said;
+        said << told.rdbuf();
+        EXPECT_NE(said.str().find("mission 1 stage 1 leg 1 runs"), std::string::npos) << said.str();
+        EXPECT_NE(said.str().find(std::string("Stray ") + mesh), std::string::npos) << said.str();
+    }
+    fs::remove_all(folder);
 }
 
 TEST(SceneContent, TheSchemaAcceptsEveryBundledSceneAndTemplate) {

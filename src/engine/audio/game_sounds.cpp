@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "engine/audio/audio_service.h"
 #include "platform/game_object.h"
@@ -14,7 +15,7 @@ namespace hw {
 
 namespace {
 
-/// Frames between two searches for cars and characters.
+/// Frames between two searches for cars and characters (skipped while the hierarchy stays the same).
 constexpr std::uint64_t kRescanFrames = 30;
 /// Below this speed (m/s) the clutch slips: the revs follow the throttle, not the wheels.
 constexpr float kClutchSpeed = 2.0f;
@@ -116,9 +117,33 @@ void GameSounds::on_frame_begin(World& world) {
     subscribe(world);
 }
 
+namespace {
+
+/// The cars and animated models under `object` (itself included), depth first, in one walk (both
+/// classes are final, so their exact type tells them).
+void find_sounding(const GameObject& object, std::vector<VehicleController*>& cars,
+                   std::vector<Animation*>& animations) {
+    for (const auto& component : object.components()) {
+        Component& found = *component;
+        if (typeid(found) == typeid(VehicleController))
+            cars.push_back(static_cast<VehicleController*>(&found));
+        else if (typeid(found) == typeid(Animation))
+            animations.push_back(static_cast<Animation*>(&found));
+    }
+    for (const GameObject* child : object.children())
+        find_sounding(*child, cars, animations);
+}
+
+}  // namespace
+
 void GameSounds::rescan(World& world) {
+    std::vector<VehicleController*> found_cars;
+    std::vector<Animation*> found_animations;
     for (GameObject* root : world.scene_roots()) {
-        for (VehicleController* found : root->get_components_in_children<VehicleController>()) {
+        found_cars.clear();
+        found_animations.clear();
+        find_sounding(*root, found_cars, found_animations);
+        for (VehicleController* found : found_cars) {
             const bool known =
                 std::any_of(cars_.begin(), cars_.end(), [&](const Car& c) { return c.car.get() == found; });
             if (known) continue;
@@ -127,7 +152,7 @@ void GameSounds::rescan(World& world) {
             car.profile = &engine_profile_for(found->game_object().name());
             cars_.push_back(std::move(car));
         }
-        for (Animation* found : root->get_components_in_children<Animation>()) {
+        for (Animation* found : found_animations) {
             const bool known = std::any_of(walkers_.begin(), walkers_.end(),
                                            [&](const Walker& w) { return w.animation.get() == found; });
             if (!known) {
@@ -223,8 +248,10 @@ void GameSounds::update_walker(Walker& walker) {
 }
 
 void GameSounds::on_frame_end(World& world) {
-    if (rescan_ || world.frame_count() % kRescanFrames == 0) {
+    const bool due = world.frame_count() % kRescanFrames == 0 && world.hierarchy_version() != scanned_stamp_;
+    if (rescan_ || due) {
         rescan_ = false;
+        scanned_stamp_ = world.hierarchy_version();
         rescan(world);
     }
     const float dt = world.delta_time();

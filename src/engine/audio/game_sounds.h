@@ -97,6 +97,7 @@ private:
     DriveEvents* events_ = nullptr;
     std::size_t subscription_ = 0;
     bool rescan_ = true;
+    std::uint64_t scanned_stamp_ = 0;  ///< the world's hierarchy stamp at the latest rescan
     std::uint64_t footsteps_ = 0;
 };
 

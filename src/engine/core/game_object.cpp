@@ -44,13 +44,16 @@ void GameObject::set_layer(int layer) {
                               " refused: layers are 0 to 31");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    world_->touch_hierarchy();
 }
 
 void GameObject::set_active(bool active) {
     if (removed_) return;
     if (active_self_ == active) return;
     active_self_ = active;
+    world_->touch_switches();
     world_->refresh_active(*this);
     world_->object_switched(*this, active);
 }
@@ -153,8 +156,25 @@ void GameObject::set_local_scale(Vector3 scale) {
     mark_placement_changed();
 }
 
+void GameObject::refresh_pose() const {
+    if (pose_version_ == placement_version_) return;
+    if (parent_) {
+        parent_->refresh_pose();
+        world_rotation_ = parent_->world_rotation_ * local_rotation_;
+        world_scale_ = scale(parent_->world_scale_, local_scale_);
+        world_position_ = parent_->world_rotation_ * scale(local_position_, parent_->world_scale_) +
+                          parent_->world_position_;
+    } else {
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+        world_position_ = local_position_;
+    }
+    pose_version_ = placement_version_;
+}
+
 Vector3 GameObject::position() const {
-    return parent_ ? parent_->transform_point(local_position_) : local_position_;
+    refresh_pose();
+    return world_position_;
 }
 
 void GameObject::set_position(Vector3 position) {
@@ -162,7 +182,8 @@ void GameObject::set_position(Vector3 position) {
 }
 
 Quaternion GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+    refresh_pose();
+    return world_rotation_;
 }
 
 void GameObject::set_rotation(Quaternion rotation) {
@@ -206,7 +227,8 @@ Vector3 GameObject::inverse_transform_point(Vector3 point) const {
 }
 
 Vector3 GameObject::lossy_scale() const {
-    return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+    refresh_pose();
+    return world_scale_;
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {

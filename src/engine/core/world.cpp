@@ -3,6 +3,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -117,9 +118,28 @@ void World::post(std::function<void()> call) {
 
 // --- objects ---------------------------------------------------------------------------------
 
+namespace {
+
+/// A stamp no world of the process has used.
+std::uint64_t fresh_stamp() {
+    static std::atomic<std::uint64_t> next_stamp{1};
+    return next_stamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void World::touch_hierarchy() {
+    hierarchy_version_ = fresh_stamp();
+}
+
+void World::touch_switches() {
+    switch_version_ = fresh_stamp();
+}
+
 GameObject& World::make_object(std::string name, bool template_space) {
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), template_space));
     GameObject& ref = *object;
+    touch_hierarchy();
     std::uint32_t index = object_handles_.add(&ref);
     ref.handle_ = HandleId{&object_handles_, index, object_handles_.generation(index)};
     ref.creation_index_ = state_->next_creation_index++;
@@ -167,6 +187,7 @@ static void index_erase(ObjectIndex& index, const std::string& key, GameObject* 
 }
 
 void World::on_renamed(GameObject& object, const std::string& old_name) {
+    touch_hierarchy();
     if (object.template_space_) return;
     index_erase(state_->by_name, old_name, &object);
     auto& list = state_->by_name[object.name_];
@@ -176,6 +197,7 @@ void World::on_renamed(GameObject& object, const std::string& old_name) {
 }
 
 void World::on_retagged(GameObject& object, const std::string& old_tag) {
+    touch_hierarchy();
     if (object.template_space_) return;
     index_erase(state_->by_tag, old_tag, &object);
     auto& list = state_->by_tag[object.tag_];
@@ -233,6 +255,7 @@ void World::destroy(const ObjectRef& object) {
     }
     if (target->removal_pending_) return;
     target->removal_pending_ = true;
+    touch_hierarchy();
     state_->removal_queue.push_back(object);
 }
 
@@ -261,6 +284,7 @@ void World::destroy(const ObjectRef& object, float delay) {
 // --- components and activation ---------------------------------------------------------------
 
 void World::on_component_attached(Component& component) {
+    touch_hierarchy();
     std::uint32_t index = component_handles_.add(&component);
     component.handle_ = HandleId{&component_handles_, index, component_handles_.generation(index)};
     auto* script = dynamic_cast<Script*>(&component);
@@ -364,6 +388,7 @@ void World::object_switched(GameObject& object, bool active) {
 }
 
 void World::on_hierarchy_changed(GameObject& object) {
+    touch_hierarchy();
     refresh_active(object);
 }
 
@@ -478,6 +503,7 @@ void World::remove_now(GameObject& object) {
     for (std::size_t i = object.children_.size(); i-- > 0;)
         remove_now(*object.children_[i]);
     bool was_active = object.active_in_hierarchy_;
+    touch_hierarchy();
     object.removed_ = true;
     object.removal_pending_ = true;
     end_sequences(object);
@@ -495,6 +521,7 @@ void World::remove_now(GameObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
+        object.forget_pose();
     } else if (object.template_space_ || !state_->unloading_scene) {
         auto& roots = object.template_space_ ? state_->template_roots : state_->scene_roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());

@@ -57,6 +57,7 @@ GameObject& World::instantiate(const ObjectRef& original, Vector3 position, Quat
         copy.local_position_ = from->local_position_;
         copy.local_rotation_ = from->local_rotation_;
         copy.local_scale_ = from->local_scale_;
+        copy.forget_pose();
         if (!from->active_self_) {
             copy.active_self_ = false;
             refresh_active(copy);

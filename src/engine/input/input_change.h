@@ -31,6 +31,7 @@ struct InputChange {
         kTouchEnd,
         kTouchCancel,
         kCursorLock,
+        kDeviceUsed,
     };
 
     Kind kind = Kind::kKeyDown;
@@ -96,6 +97,11 @@ struct InputChange {
     static InputChange touch_cancel(int finger) { return {Kind::kTouchCancel, finger, {}, {}, 0, false}; }
     /// The pointer lock is set from outside the game (the player or the system).
     static InputChange cursor_lock(bool locked) { return {Kind::kCursorLock, 0, {}, {}, 0, locked}; }
+    /// The player used a device whose changes do not tell it themselves (a gamepad's axes, the
+    /// on-screen controls' fingers): `code` is the InputDevice.
+    static InputChange device_used(InputDevice device) {
+        return {Kind::kDeviceUsed, static_cast<int>(device), {}, {}, 0, false};
+    }
 };
 
 }  // namespace hw

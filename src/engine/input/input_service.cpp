@@ -70,7 +70,8 @@ bool InputService::get_key_up(KeyCode key) const {
 }
 
 bool InputService::get_mouse_button(int button) const {
-    return mouse_button_in_range(button) && mouse_held_[static_cast<std::size_t>(button)];
+    return mouse_button_in_range(button) &&
+           (mouse_held_[static_cast<std::size_t>(button)] || stick_holds(static_cast<std::size_t>(button)));
 }
 
 bool InputService::get_mouse_button_down(int button) const {
@@ -117,6 +118,7 @@ void InputService::on_frame_begin(World& world) {
         apply(change);
 
     touches_.end_frame();
+    apply_stick_drag(world.unscaled_delta_time());
     update_buttons();
     update_axes(world.unscaled_delta_time());
 }
@@ -125,8 +127,35 @@ void InputService::play(InputTimeline timeline) {
     timeline_ = InputTimelinePlayer(std::move(timeline));
 }
 
+void InputService::note_device(const InputChange& change) {
+    using Kind = InputChange::Kind;
+    switch (change.kind) {
+        case Kind::kKeyDown:
+        case Kind::kMouseButtonDown:
+        case Kind::kScroll:
+            last_device_ = InputDevice::kKeyboard;
+            return;
+        case Kind::kMouseMove:
+            if (change.point != Vector2::kZero) last_device_ = InputDevice::kKeyboard;
+            return;
+        case Kind::kTouchBegin:
+            last_device_ = InputDevice::kTouch;
+            return;
+        case Kind::kDeviceUsed:
+            if (change.code >= static_cast<int>(InputDevice::kKeyboard) &&
+                change.code <= static_cast<int>(InputDevice::kTouch))
+                last_device_ = static_cast<InputDevice>(change.code);
+            else
+                world_.log().warning("Input: no device " + std::to_string(change.code));
+            return;
+        default:
+            return;
+    }
+}
+
 void InputService::apply(const InputChange& change) {
     using Kind = InputChange::Kind;
+    note_device(change);
     switch (change.kind) {
         case Kind::kKeyDown:
         case Kind::kKeyUp:
@@ -160,6 +189,8 @@ void InputService::apply(const InputChange& change) {
             return;
         case Kind::kCursorLock:
             set_cursor_locked(change.flag);
+            return;
+        case Kind::kDeviceUsed:
             return;
     }
 }
@@ -254,7 +285,25 @@ void InputService::set_mouse_button(int button, bool down) {
     const auto index = static_cast<std::size_t>(button);
     if (mouse_held_[index] == down) return;
     mouse_held_[index] = down;
-    (down ? mouse_down_ : mouse_up_)[index] = true;
+    if (!stick_holds(index)) (down ? mouse_down_ : mouse_up_)[index] = true;
+}
+
+void InputService::apply_stick_drag(float dt) {
+    const StickDrag& drag = settings_.stick_drag;
+    auto held = [this](const std::string& name) {
+        const AxisState* axis = find_axis(name);
+        return axis && axis->held_at && std::isfinite(*axis->held_at)
+                   ? std::clamp(*axis->held_at, -1.0f, 1.0f)
+                   : 0.0f;
+    };
+    const Vector2 stick{held(drag.x_axis), held(drag.y_axis)};
+    const bool was = stick_drag_;
+    const bool valid = drag.mouse_button >= 0 && drag.mouse_button < kMouseButtonCount;
+    stick_drag_ = valid && stick != Vector2::kZero;
+    if (stick_drag_ && std::isfinite(dt) && dt > 0.0f) mouse_motion_ += stick * (drag.pixels_per_second * dt);
+    if (!valid || was == stick_drag_) return;
+    const auto index = static_cast<std::size_t>(drag.mouse_button);
+    if (!mouse_held_[index]) (stick_drag_ ? mouse_down_ : mouse_up_)[index] = true;
 }
 
 void InputService::update_buttons() {

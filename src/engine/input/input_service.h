@@ -46,6 +46,7 @@ public:
     void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
     int touch_count() const override { return touches_.count(); }
     Touch touch(int index) const override;
+    InputDevice last_device() const override { return last_device_; }
 
     /// Takes the frame's snapshot (frame step 3).
     void on_frame_begin(World& world) override;
@@ -87,6 +88,8 @@ public:
     void end_touch(int finger) { queue(InputChange::touch_end(finger)); }
     /// Queues the system cancelling a touch.
     void cancel_touch(int finger) { queue(InputChange::touch_cancel(finger)); }
+    /// Queues telling that the player used `device` (for changes that do not tell it themselves).
+    void used_device(InputDevice device) { queue(InputChange::device_used(device)); }
 
     /// The bindings in use.
     const InputSettings& settings() const { return settings_; }
@@ -114,6 +117,8 @@ private:
     };
 
     void apply(const InputChange& change);
+    /// Keeps the device a change came from as the one used last.
+    void note_device(const InputChange& change);
     /// The parts of apply for a named button, a named axis, the mouse's motion, place and wheel,
     /// and a finger (each warns and ignores a change it cannot take).
     void apply_button(const InputChange& change);
@@ -122,6 +127,12 @@ private:
     void apply_touch(const InputChange& change);
     void set_key(int code, bool down);
     void set_mouse_button(int button, bool down);
+    /// Moves the pointer axes by a held stick and holds its mouse button (see StickDrag).
+    void apply_stick_drag(float dt);
+    /// True when the stick drag holds `button` this frame.
+    bool stick_holds(std::size_t button) const {
+        return stick_drag_ && static_cast<int>(button) == settings_.stick_drag.mouse_button;
+    }
     void update_buttons();
     void update_axes(float dt);
     int axis_index(std::string_view name) const;
@@ -141,6 +152,8 @@ private:
     std::bitset<kMouseButtonCount> mouse_held_, mouse_down_, mouse_up_;
     Vector2 mouse_position_;
     Vector2 mouse_motion_;
+    bool stick_drag_ = false;
+    InputDevice last_device_ = InputDevice::kKeyboard;  ///< a held stick drags the pointer this frame
     float scroll_notches_ = 0.0f;
     bool cursor_locked_ = false;
     bool cursor_visible_ = true;

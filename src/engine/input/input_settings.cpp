@@ -23,9 +23,11 @@ InputSettings InputSettings::defaults() {
     AxisBinding wheel;
     wheel.name = "Mouse ScrollWheel";
     wheel.source = AxisSource::kMouseScroll;
-    AxisBinding look_x;  // a gamepad's right stick across; no keys
+    AxisBinding look_x;  // a gamepad's right stick across and up; no keys
     look_x.name = "Look X";
-    settings.axes = {horizontal, vertical, mouse_x, mouse_y, wheel, look_x};
+    AxisBinding look_y;
+    look_y.name = "Look Y";
+    settings.axes = {horizontal, vertical, mouse_x, mouse_y, wheel, look_x, look_y};
     settings.buttons = {
         {"Jump", {KeyCode::kSpace}, {}},     {"Fire1", {KeyCode::kLeftControl}, {0}},
         {"Fire2", {KeyCode::kLeftAlt}, {1}}, {"Fire3", {KeyCode::kLeftShift}, {2}},

@@ -38,15 +38,28 @@ struct ButtonBinding {
     std::vector<int> mouse_buttons;
 };
 
+/// A held stick that drags like the mouse: while either of its two axes is held away from 0 (a
+/// gamepad's right stick), the pointer axes move by the stick times `pixels_per_second` per second
+/// of real time and `mouse_button` reads as held, so an orbit camera turns as under a mouse drag.
+/// The pointer's position stays where it is.
+struct StickDrag {
+    std::string x_axis = "Look X";     ///< across, right positive
+    std::string y_axis = "Look Y";     ///< up and down, up positive
+    int mouse_button = 1;              ///< the button the drag holds (1: the right one, turning for good)
+    float pixels_per_second = 500.0f;  ///< pointer motion at full tilt
+};
+
 /// Everything the input service is configured with.
 struct InputSettings {
     std::vector<AxisBinding> axes;
     std::vector<ButtonBinding> buttons;
+    StickDrag stick_drag;
     /// Screen size in pixels: the pointer starts at its centre and is held there while locked.
     Vector2 screen_size{1280.0f, 720.0f};
 
     /// The game's bindings: "Horizontal" (A/D, left/right arrows), "Vertical" (S/W, down/up
-    /// arrows), "Mouse X", "Mouse Y" and "Mouse ScrollWheel" (0.1 per pixel or notch), and the
+    /// arrows), "Mouse X", "Mouse Y" and "Mouse ScrollWheel" (0.1 per pixel or notch), "Look X" and
+    /// "Look Y" (a gamepad's right stick, dragging as the right mouse button does), and the
     /// buttons "Jump" (Space), "Fire1" (left Ctrl, mouse 0), "Fire2" (left Alt, mouse 1),
     /// "Fire3" (left Shift, mouse 2), "Submit" (Return), "Cancel" (Escape).
     static InputSettings defaults();

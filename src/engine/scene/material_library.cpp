@@ -1,5 +1,5 @@
 // The materials file: {"materials": [{"name": ..., "color": [r, g, b, a], "colors": {...},
-// "texture": "file.png", "texture_tile": [u, v], "texture_sides_only": false,
+// "on_top": bool, "texture": "file.png", "texture_tile": [u, v], "texture_sides_only": false,
 // "texture_bare_ends": 0}]}.
 
 #include "engine/scene/material_library.h"
@@ -130,6 +130,11 @@ MaterialLibrary MaterialLibrary::parse(std::string_view text, const std::string&
                 SurfaceTexture texture = material.texture();
                 ValueReader(member.value, member_path, context).visit({}, texture.sides_only);
                 material.set_texture(texture);
+            } else if (member.key == "on_top" && member.value.is_bool()) {
+                material.set_draws_on_top(member.value.boolean);
+            } else if (member.key == "on_top") {
+                context.problem(member.value.offset, member_path,
+                                "expected true or false, got " + describe_json(member.value));
             } else if (member.key == "colors") {
                 context.problem(member.value.offset, member_path,
                                 "expected an object of named colours, got " + describe_json(member.value));

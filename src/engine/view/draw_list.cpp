@@ -73,6 +73,14 @@ Instance make_instance(const glm::mat4& model, Color color) {
     return inst;
 }
 
+/// True when the material of `slot` (or of slot 0, as slot_color falls back) draws on top.
+bool slot_on_top(const Renderer& renderer, int slot) {
+    const auto& slots = renderer.shared_materials();
+    if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)])
+        return slots[static_cast<std::size_t>(slot)]->draws_on_top();
+    return !slots.empty() && slots.front() && slots.front()->draws_on_top();
+}
+
 const Material* slot_material(const Renderer& renderer, int slot) {
     const auto& slots = renderer.shared_materials();
     if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)])
@@ -172,8 +180,10 @@ struct Collector {
         for (const GpuPart& part : mesh.parts) {
             const MeshPart& src = *part.source;
             if (src.uses_material) check_slot(object, renderer, data.name, src.material_slot);
-            const Color color =
-                src.uses_material ? slot_color(renderer, src.material_slot) * src.tint : src.tint;
+            Color color = src.uses_material ? slot_color(renderer, src.material_slot) * src.tint : src.tint;
+            // A part with colours of its own (a character's skin and hair) fades with the renderer's
+            // first material, so a faded model fades whole.
+            if (!src.uses_material) color.a *= slot_color(renderer, 0).a;
             glm::mat4 part_model = model;
             if (src.role.rfind("wheel_", 0) == 0) {
                 if (!car_looked_up) {
@@ -185,7 +195,8 @@ struct Collector {
             PartInstance pi;
             pi.part = &part;
             pi.data = make_instance(part_model, color);
-            pi.transparent = pi.data.color[3] < 0.999f;
+            pi.on_top = src.uses_material && slot_on_top(renderer, src.material_slot);
+            pi.transparent = pi.on_top || pi.data.color[3] < 0.999f;
             pi.item = item;
             pi.palette = part.skinned ? palette : -1;
             if (surfaces != nullptr && src.uses_material && !part.skinned)
@@ -305,8 +316,9 @@ MeshData flat_mesh(std::string name, int segments) {
 
 void append(std::vector<Batch>& batches, const PartInstance& pi, bool merge_with_last) {
     if (!merge_with_last || batches.empty() || batches.back().part != pi.part ||
-        batches.back().unlit != pi.unlit || batches.back().texture != pi.texture || pi.palette >= 0) {
-        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette, pi.texture});
+        batches.back().unlit != pi.unlit || batches.back().on_top != pi.on_top ||
+        batches.back().texture != pi.texture || pi.palette >= 0) {
+        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette, pi.on_top, pi.texture});
     }
     batches.back().instances.push_back(pi.data);
 }
@@ -430,7 +442,7 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
         }
         auto& index = opaque_index[pi.unlit ? 1 : 0];
         auto [it, added] = index.emplace(std::make_pair(pi.part, pi.texture), out.opaque.size());
-        if (added) out.opaque.push_back(Batch{pi.part, pi.unlit, {}, -1, pi.texture});
+        if (added) out.opaque.push_back(Batch{pi.part, pi.unlit, {}, -1, false, pi.texture});
         out.opaque[it->second].instances.push_back(pi.data);
     }
     // Upright batches nearest first: the car and what stands close hide more of what lies behind.
@@ -457,8 +469,10 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
                      [](const Far& a, const Far& b) { return a.depth > b.depth; });
     for (const Far& piece : ground)
         append(out.opaque, scene.parts[piece.index], out.opaque.size() > out.ground_from);
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(), [&scene](const Far& a, const Far& b) {
+        const bool a_top = scene.parts[a.index].on_top, b_top = scene.parts[b.index].on_top;
+        return a_top != b_top ? b_top : a.depth > b.depth;
+    });
     for (const Far& far : blended)
         append(out.transparent, scene.parts[far.index], true);
 }

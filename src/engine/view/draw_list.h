@@ -44,6 +44,7 @@ struct PartInstance {
     Instance data{};
     bool unlit = false;        ///< sprites and world-space interface: colour as given, no shading
     bool transparent = false;  ///< alpha below 1: blended, drawn after the opaque parts
+    bool on_top = false;       ///< its material draws over everything: blended last, no depth test
     int item = 0;              ///< index of the object's SceneItem
     int palette = -1;          ///< a skinned part: index of its object's joint matrices in SceneItems
     GLuint texture = 0;        ///< the surface picture laid over it (0: none)
@@ -81,14 +82,16 @@ struct Batch {
     const GpuPart* part = nullptr;
     bool unlit = false;
     std::vector<Instance> instances;
-    int palette = -1;    ///< a skinned part's joint matrices (SceneItems::palettes), -1 for none
-    GLuint texture = 0;  ///< the surface picture of its instances (0: none)
+    int palette = -1;     ///< a skinned part's joint matrices (SceneItems::palettes), -1 for none
+    bool on_top = false;  ///< drawn over everything: without the depth test, after the other batches
+    GLuint texture = 0;   ///< the surface picture of its instances (0: none)
 };
 
 /// One camera's (or the sun's) view: opaque batches in first-seen order, then the flat ground
 /// pieces (ground, roads, painted lines) topmost first, so the pieces they hide fail the depth
 /// test before they are shaded, then transparent instances back to front (consecutive instances
-/// of the same part share a batch).
+/// of the same part share a batch), the parts whose material draws on top last among them, also
+/// back to front (the sun's view has none).
 struct DrawList {
     std::vector<Batch> opaque;
     /// Index in `opaque` of the first batch of flat ground pieces (opaque.size(): none); they are
@@ -133,7 +136,7 @@ FillFractions collect_slider_fills(World& world);
 /// every world-space interface rectangle (an Image or RawImage whose RectTransform chain ends below an object
 /// without one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
 /// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per
-/// mesh and slot.
+/// mesh and slot; a part with a colour of its own takes slot 0's alpha too (a faded model fades whole).
 /// A material's surface picture is looked up in `surfaces` (none without it).
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
                    const FillFractions& fills, ViewWarnings& warnings, SceneItems& out,

@@ -18,11 +18,11 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{16} << 20;
 inline constexpr int kMaxImageSide = 4096;
 
 /// Loads each named picture once (PNG, JPEG and the other formats stb_image reads) from `folder`,
-/// mip-mapped. A name that is not a plain file name of that folder (an address, a path with a
-/// folder in it), a missing file or one that does not decode gets the placeholder (a grey and
-/// white check) and one error line on `log` for that name; pictures by address (an advert's
-/// images) are not fetched: placeholders, with one info line for the first of them. Needs the context current
-/// while it lives.
+/// mip-mapped (repeating pictures filtered on the nearest level). A name that is not a plain file name of
+/// that folder (an address, a path with a folder in it), a missing file or one that does not decode gets the
+/// placeholder (a grey and white check) and one error line on `log` for that name; pictures by address (an
+/// advert's images) are not fetched: placeholders, with one info line for the first of them. Needs the
+/// context current while it lives.
 class ImageCache {
 public:
     ImageCache() = default;

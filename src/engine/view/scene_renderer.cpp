@@ -240,10 +240,18 @@ struct SceneRenderer::State {
         GLuint bound_surface = 0;
         const ShaderProgram* in_use = &plain;
         glUseProgram(plain.id());
+        bool depth_tested = true;
         auto run = [&](const std::vector<Batch>& batches) {
             for (const Batch& batch : batches) {
                 if (&batches == &drawn.opaque && k == drawn.ground_from) glDepthFunc(GL_LESS);
                 const std::size_t offset = offsets[k++];
+                if (batch.on_top == depth_tested) {
+                    depth_tested = !batch.on_top;
+                    if (depth_tested)
+                        glEnable(GL_DEPTH_TEST);
+                    else
+                        glDisable(GL_DEPTH_TEST);
+                }
                 const bool posed =
                     batch.palette >= 0 && static_cast<std::size_t>(batch.palette) < items.palettes.size();
                 const bool painted = textured != nullptr && batch.texture != 0 && !posed;
@@ -285,6 +293,7 @@ struct SceneRenderer::State {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             run(drawn.transparent);
+            if (!depth_tested) glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }

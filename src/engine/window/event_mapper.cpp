@@ -19,6 +19,7 @@ constexpr std::int64_t kMouseMirror = 1;
 constexpr const char* kJumpButton = "Jump";
 constexpr const char* kResetButton = "Reset";
 constexpr const char* kLookAxis = "Look X";
+constexpr const char* kLookUpAxis = "Look Y";
 constexpr const char* kHorizontalAxis = "Horizontal";
 constexpr const char* kVerticalAxis = "Vertical";
 
@@ -86,6 +87,7 @@ WindowCommand EventMapper::handle(const SDL_Event& event) {
             return WindowCommand::kNone;
         case SDL_MOUSEWHEEL:
             if (event.wheel.which != SDL_TOUCH_MOUSEID && !options_.mouse_is_finger) {
+                gamepad_told_ = false;
                 const float notches = static_cast<float>(event.wheel.y);
                 if (notches != 0.0f)
                     input_.scroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
@@ -115,6 +117,7 @@ WindowCommand EventMapper::handle(const SDL_Event& event) {
 }
 
 void EventMapper::on_key(const SDL_KeyboardEvent& key, bool down) {
+    gamepad_told_ = false;
     if (is_ctrl(key.keysym.sym)) {
         ctrl_held_ = down;
         if (mouse_finger_down_) {
@@ -137,6 +140,7 @@ void EventMapper::on_key(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void EventMapper::on_mouse_motion(const SDL_MouseMotionEvent& motion) {
+    gamepad_told_ = false;
     const Vector2 screen = to_screen(static_cast<float>(motion.x), static_cast<float>(motion.y));
     if (options_.mouse_is_finger) {
         if (!mouse_finger_down_) return;
@@ -155,6 +159,7 @@ void EventMapper::on_mouse_motion(const SDL_MouseMotionEvent& motion) {
 }
 
 void EventMapper::on_mouse_button(const SDL_MouseButtonEvent& button, bool down) {
+    gamepad_told_ = false;
     const Vector2 screen = to_screen(static_cast<float>(button.x), static_cast<float>(button.y));
     if (options_.mouse_is_finger) {
         if (button.button != SDL_BUTTON_LEFT) return;
@@ -208,7 +213,9 @@ void EventMapper::on_finger(const SDL_TouchFingerEvent& finger) {
 int EventMapper::finger_down(FingerKey key, Vector2 screen_point) {
     if (auto found = fingers_.find(key); found != fingers_.end()) return found->second.id;
     if (control_fingers_.count(key) > 0) return -1;
+    gamepad_told_ = false;
     if (zone_at(screen_point)) {
+        input_.used_device(InputDevice::kTouch);
         control_fingers_[key] = screen_point;
         update_held_axes();
         return -1;
@@ -312,7 +319,7 @@ void EventMapper::on_pad_removed(SDL_JoystickID id) {
     SDL_GameControllerClose(found->second);
     gamepads_.erase(found);
     if (stick_owner_ == id) {
-        stick_x_ = stick_y_ = look_x_ = gas_ = brake_ = 0.0f;
+        stick_x_ = stick_y_ = look_x_ = look_y_ = gas_ = brake_ = 0.0f;
         update_pad_axes();
         stick_owner_ = -1;
     }
@@ -338,6 +345,9 @@ void EventMapper::on_stick(const SDL_ControllerAxisEvent& axis) {
         case SDL_CONTROLLER_AXIS_RIGHTX:
             held = &look_x_;
             break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            held = &look_y_;
+            break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             held = &gas_;
             break;
@@ -352,9 +362,11 @@ void EventMapper::on_stick(const SDL_ControllerAxisEvent& axis) {
     const float zone = std::clamp(options_.stick_dead_zone, 0.0f, 0.95f);
     const float magnitude = std::fabs(value);
     value = magnitude <= zone ? 0.0f : std::copysign((magnitude - zone) / (1.0f - zone), value);
-    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) value = -value;  // SDL counts down as positive
+    // SDL counts down as positive.
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY || axis.axis == SDL_CONTROLLER_AXIS_RIGHTY) value = -value;
     if (value == *held) return;
     *held = value;
+    if (value != 0.0f) tell_gamepad_used();
     stick_owner_ = axis.which;
     update_pad_axes();
 }
@@ -363,7 +375,7 @@ void EventMapper::update_pad_axes() {
     // The left stick steers and drives; the right trigger adds throttle and the left one brakes.
     const float drive = std::clamp(stick_y_ + gas_ - brake_, -1.0f, 1.0f);
     const std::pair<const char*, float> axes[] = {
-        {kHorizontalAxis, stick_x_}, {kVerticalAxis, drive}, {kLookAxis, look_x_}};
+        {kHorizontalAxis, stick_x_}, {kVerticalAxis, drive}, {kLookAxis, look_x_}, {kLookUpAxis, look_y_}};
     for (const auto& [name, value] : axes) {
         float& sent = pad_sent_[name];
         if (value == sent) continue;
@@ -385,12 +397,19 @@ void EventMapper::on_pad_button(const SDL_ControllerButtonEvent& button, bool do
         held = &reset_held_;
         name = kResetButton;
     }
+    if (down) tell_gamepad_used();
     if (!held || down == *held) return;
     *held = down;
     if (down)
         input_.press_button(name);
     else
         input_.release_button(name);
+}
+
+void EventMapper::tell_gamepad_used() {
+    if (gamepad_told_) return;
+    gamepad_told_ = true;
+    input_.used_device(InputDevice::kGamepad);
 }
 
 void EventMapper::release_all() {
@@ -409,7 +428,7 @@ void EventMapper::release_all() {
     ctrl_held_ = false;
     ui_finger_down_ = false;
     if (ui_) ui_->pointer_cancelled();
-    stick_x_ = stick_y_ = look_x_ = gas_ = brake_ = 0.0f;
+    stick_x_ = stick_y_ = look_x_ = look_y_ = gas_ = brake_ = 0.0f;
     update_pad_axes();
     if (jump_held_) input_.release_button(kJumpButton);
     jump_held_ = false;

@@ -83,10 +83,13 @@ private:
     void on_finger(const SDL_TouchFingerEvent& finger);
     void on_stick(const SDL_ControllerAxisEvent& axis);
     void on_pad_button(const SDL_ControllerButtonEvent& button, bool down);
-    /// Sends the gamepad's steering, driving and look axes to the input after a stick or trigger moved.
+    /// Sends the gamepad's steering, driving and look axes (both of the right stick's) to the input after a
+    /// stick or trigger moved.
     void update_pad_axes();
     void on_pad_added(int device_index);
     void on_pad_removed(SDL_JoystickID id);
+    /// Tells the input that the gamepad is the device in use, once until another device is used.
+    void tell_gamepad_used();
 
     int finger_down(FingerKey key, Vector2 screen_point);
     void finger_moved(FingerKey key, Vector2 screen_point);
@@ -120,11 +123,13 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
     float stick_x_ = 0.0f, stick_y_ = 0.0f;
     float look_x_ = 0.0f;                    ///< right stick across
+    float look_y_ = 0.0f;                    ///< right stick up and down, up positive
     float gas_ = 0.0f, brake_ = 0.0f;        ///< right and left triggers, 0..1
     std::map<std::string, float> pad_sent_;  ///< the pad axes as last sent to the input
     bool jump_held_ = false;
     bool reset_held_ = false;
     SDL_JoystickID stick_owner_ = -1;
+    bool gamepad_told_ = false;  ///< the input was told the gamepad is in use, nothing else used since
 };
 
 }  // namespace hw::window

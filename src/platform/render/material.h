@@ -63,6 +63,12 @@ public:
         }
         colors_.emplace_back(std::string(property), color);
     }
+    /// True for a marker drawn over everything (a checkpoint's beacon): blended after the rest of
+    /// the view without a depth test, so buildings in front do not hide it.
+    bool draws_on_top() const { return on_top_; }
+    /// Sets whether the material draws over everything.
+    void set_draws_on_top(bool on_top) { on_top_ = on_top; }
+
     /// True when the material has a colour property of that name (the main colour once set).
     bool has_color(std::string_view property) const {
         for (const auto& entry : colors_)
@@ -79,6 +85,7 @@ private:
     std::string name_;
     SurfaceTexture texture_;
     std::vector<std::pair<std::string, Color>> colors_;
+    bool on_top_ = false;
 };
 
 }  // namespace hw

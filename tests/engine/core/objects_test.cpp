@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "support/test_world.h"
 
 namespace hw {
@@ -41,6 +44,49 @@ TEST(Objects, FindByNameTagAndPathSeeOnlyActiveObjects) {
     EXPECT_EQ(t.world.find("Car"), &loose);
     EXPECT_EQ(t.world.find("Finish"), nullptr);
     EXPECT_EQ(t.world.find_template("Finish"), nullptr) << "templates are not scene objects";
+}
+
+TEST(Objects, HierarchyStampChangesWithTheTreeAndSwitchStampWithActiveFlags) {
+    TestWorld t;
+    TestWorld other;
+    GameObject& canvas = t.world.create_object("Canvas");
+    other.world.create_object("Canvas");
+    EXPECT_NE(t.world.hierarchy_version(), other.world.hierarchy_version()) << "stamps are never shared";
+
+    GameObject& panel = t.world.create_object("Panel");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool hierarchy;
+        bool switches;
+    };
+    const std::vector<Step> steps = {
+        {"create", [&] { t.world.create_object("Spare"); }, true, false},
+        {"re-parent", [&] { panel.set_parent(&canvas); }, true, false},
+        {"rename", [&] { panel.set_name("Shop"); }, true, false},
+        {"same name", [&] { panel.set_name("Shop"); }, false, false},
+        {"retag", [&] { panel.set_tag("ui"); }, true, false},
+        {"layer", [&] { panel.set_layer(5); }, true, false},
+        {"same layer", [&] { panel.set_layer(5); }, false, false},
+        {"component", [&] { panel.add_component<Camera>(); }, true, false},
+        {"move",
+         [&] {
+             panel.set_position({1.0f, 2.0f, 3.0f});
+         },
+         false, false},
+        {"switch off", [&] { canvas.set_active(false); }, false, true},
+        {"switch off again", [&] { canvas.set_active(false); }, false, false},
+        {"switch on", [&] { canvas.set_active(true); }, false, true},
+        {"destroy", [&] { t.world.destroy(panel.ref()); }, true, false},
+        {"removal", [&] { t.world.step(0.02f); }, true, false},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t hierarchy = t.world.hierarchy_version();
+        const std::uint64_t switches = t.world.switch_version();
+        step.change();
+        EXPECT_EQ(t.world.hierarchy_version() != hierarchy, step.hierarchy) << step.what;
+        EXPECT_EQ(t.world.switch_version() != switches, step.switches) << step.what;
+    }
 }
 
 TEST(Objects, PlacementComposesParents) {

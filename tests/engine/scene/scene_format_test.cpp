@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/scene/material_library.h"
 #include "platform/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera.h"
@@ -379,15 +380,15 @@ TEST(SceneFormat, MaterialsCarryTheirSurfacePictureAndABadTilingIsAProblem) {
     EXPECT_TRUE(wall.sides_only);
     EXPECT_EQ(wall.tile_v, 3.5f);
 
-    SceneHarness bad;
-    bad.put("materials.json",
-            R"({"materials": [{"name": "Road", "texture": "road.png", "texture_tile": [-1, 12]}]})");
-    bad.scene("street", R"({"objects": [{"name": "A", "scripts": [{"class": "Probe", "look": "Road"}]}]})");
-    EXPECT_FALSE(bad.load("street"));
-    bool named = false;
-    for (const std::string& line : bad.t.log->texts(LogLevel::kError))
-        named = named || line.find("texture_tile") != std::string::npos;
-    EXPECT_TRUE(named) << ::testing::PrintToString(bad.t.log->texts());
+    ProblemList problems;
+    MaterialLibrary::parse(
+        R"({"materials": [{"name": "Road", "texture": "road.png", "texture_tile": [-1, 12]},
+                          {"name": "Kerb", "texture_bare_ends": -2}]})",
+        "materials.json", JsonLimits{}, problems);
+    const std::vector<std::string> lines = problems.lines();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("materials[0].texture_tile"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("materials[1].texture_bare_ends"), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -66,6 +66,23 @@ TEST(SceneRenderer, FadedMaterialShowsWhatIsBehind) {
     EXPECT_GT(opaque.g, 60);
 }
 
+TEST(SceneRenderer, MarkerDrawnOnTopShowsThroughTheWallInFrontOfIt) {
+    RenderFixture f;
+    ASSERT_RENDERER_READY(f);
+    set_sky(f, Color::kBlack);
+    f.camera(Vector3{0, 0, 0});
+    f.cube(Vector3{0, 0, 3}, Color::kRed);
+    MeshRenderer& beacon = f.cube(Vector3{0, 0, 8}, Color{0.0f, 0.0f, 1.0f, 0.6f});
+    const Rgba hidden = f.draw().at(kCx, kCy);
+    EXPECT_LT(hidden.b, 5) << "an ordinary marker behind the wall is hidden by it";
+
+    beacon.shared_material()->set_draws_on_top(true);
+    const Rgba shown = f.draw().at(kCx, kCy);
+    EXPECT_GT(shown.b, 60) << "the marker drawn on top shows through the wall";
+    EXPECT_GT(shown.r, 20) << "blended over the wall, which still shows";
+    EXPECT_EQ(f.renderer->stats().instances, 2);
+}
+
 TEST(SceneRenderer, CamerasComposeInDepthOrder) {
     RenderFixture f;
     ASSERT_RENDERER_READY(f);

@@ -280,6 +280,9 @@ TEST_F(WindowTest, GamepadTriggersDriveAndBrakeTheRightStickGlancesAndYResets) {
     axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTX;
     axis.caxis.value = -32767;
     mapper.handle(axis);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+    axis.caxis.value = -32767;  // pushed away from the player: looks up
+    mapper.handle(axis);
     SDL_Event button{};
     button.type = SDL_CONTROLLERBUTTONDOWN;
     button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
@@ -287,7 +290,12 @@ TEST_F(WindowTest, GamepadTriggersDriveAndBrakeTheRightStickGlancesAndYResets) {
     t.world.step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(input->get_axis("Vertical"), 1.0f);
     EXPECT_FLOAT_EQ(input->get_axis("Look X"), -1.0f);
+    EXPECT_FLOAT_EQ(input->get_axis("Look Y"), 1.0f);
     EXPECT_TRUE(input->get_button_down("Reset"));
+    EXPECT_EQ(input->last_device(), InputDevice::kGamepad);
+    EXPECT_TRUE(input->get_mouse_button(1)) << "the right stick drags as the right mouse button does";
+    EXPECT_LT(input->get_axis("Mouse X"), 0.0f);
+    EXPECT_GT(input->get_axis("Mouse Y"), 0.0f);
 
     axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;  // both triggers: they cancel out
     axis.caxis.value = 32767;
@@ -304,7 +312,14 @@ TEST_F(WindowTest, GamepadTriggersDriveAndBrakeTheRightStickGlancesAndYResets) {
     t.world.step(1.0f / 60.0f);
     EXPECT_FLOAT_EQ(input->get_axis_raw("Vertical"), 0.0f);
     EXPECT_FLOAT_EQ(input->get_axis_raw("Look X"), 0.0f);
+    EXPECT_FLOAT_EQ(input->get_axis_raw("Look Y"), 0.0f);
     EXPECT_FALSE(input->get_button("Reset"));
+    EXPECT_FALSE(input->get_mouse_button(1));
+    EXPECT_TRUE(input->get_mouse_button_up(1)) << "the stick's drag ends like a released button";
+
+    push(key(SDL_KEYDOWN, SDLK_w));
+    frame();
+    EXPECT_EQ(input->last_device(), InputDevice::kKeyboard) << "a key takes the keyboard up again";
 }
 
 }  // namespace
