@@ -132,5 +132,33 @@ TEST(SurfaceTextures, ARoadShowsItsLinesAndAMissingOrDamagedPictureThePlaceholde
     std::filesystem::remove_all(folder);
 }
 
+TEST(SurfaceTextures, OpenGlEsDrawsTheSameRoadAsOpenGlCore) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("harvelwind-surfaces-es-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const view::SurfacePicture& picture : view::surface_pictures()) {
+        const std::vector<std::uint8_t> bytes = view::encode_png(picture);
+        std::ofstream(folder / picture.file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> drawn[2];
+    for (const bool gles : {false, true}) {
+        RenderFixture f(gles);
+        ASSERT_RENDERER_READY(f);
+        std::string error;
+        f.renderer = std::make_unique<view::SceneRenderer>(f.tw.world, f.meshes,
+                                                           view::RenderOptions{gles, "", folder.string()});
+        ASSERT_TRUE(f.renderer->init(error)) << error;
+        slab(f, Vector3{0, 0, 0}, 14.0f, 200.0f, Color{0.23f, 0.23f, 0.25f, 1.0f},
+             SurfaceTexture{"road.png", 0.0f, 12.0f, false, 7.0f});
+        slab(f, Vector3{0, 0, 30}, 60.0f, 60.0f, Color{0.3f, 0.55f, 0.25f, 1.0f},
+             SurfaceTexture{"grass.png", 4.0f, 4.0f, false, 0.0f});
+        f.camera(Vector3{0, 1.5f, -20}).game_object().set_rotation(Quaternion::euler(8.0f, 0.0f, 0.0f));
+        drawn[gles ? 1 : 0] = f.draw().rgba;
+    }
+    EXPECT_EQ(drawn[0], drawn[1]) << "the road and grass seen along the road, in both contexts";
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace hw
