@@ -130,8 +130,6 @@ private:
     };
     /// The records in serial order (as records_ holds them), for the walks of every step.
     std::vector<TrackedRecord> record_list_;
-    /// Of those, the records with a body, in the same order.
-    std::vector<bullet::ObjectRecord*> body_list_;
     /// Of those, the dynamic bodies (the only ones whose placement Bullet writes), in the same order.
     std::vector<TrackedBody> dynamic_list_;
     /// And the kinematic bodies, whose velocities are read back, in the same order.

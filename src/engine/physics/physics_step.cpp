@@ -29,23 +29,18 @@ void BulletPhysics::push_placements(bool with_pending) {
     for (const TrackedRecord& tracked : record_list_) {
         GameObject& object = *tracked.object;
         ObjectRecord& record = *tracked.record;
-        if (object.placement_version() == record.synced_version) {
-            if (layers_may_differ && object.layer() != record.layer) repaired.push_back(&record);
-            continue;
+        bool pairs_changed = layers_may_differ && object.layer() != record.layer;
+        if (object.placement_version() != record.synced_version) {
+            if (!approximately_equal(object.lossy_scale(), record.scale)) {
+                rescaled.push_back(&object);
+                continue;
+            }
+            pairs_changed = pairs_changed || find_owner(object, record) != record.owner;
+            place_parts(record, true);
+            record.synced_version = object.placement_version();
         }
-        if (!approximately_equal(object.lossy_scale(), record.scale)) {
-            rescaled.push_back(&object);
-            continue;
-        }
-        const bool pairs_changed = (layers_may_differ && object.layer() != record.layer) ||
-                                   find_owner(object, record) != record.owner;
-        place_parts(record, true);
-        record.synced_version = object.placement_version();
         if (pairs_changed) repaired.push_back(&record);
-    }
-    if (with_pending) {
-        for (ObjectRecord* record : body_list_)
-            if (record->object->placement_version() == record->synced_version) apply_pending(*record);
+        if (with_pending && record.body) apply_pending(record);
     }
     for (ObjectRecord* record : repaired)
         readd(*record);
@@ -93,13 +88,11 @@ void BulletPhysics::read_back_bodies() {
 void BulletPhysics::refresh_record_lists() {
     if (!record_lists_stale_) return;
     record_list_.clear();
-    body_list_.clear();
     dynamic_list_.clear();
     kinematic_list_.clear();
     for (auto& [serial, record] : records_) {
         record_list_.push_back({record->object, record.get()});
         if (!record->body_part) continue;
-        body_list_.push_back(record.get());
         auto* rigid = static_cast<btRigidBody*>(record->body_part->object.get());
         (record->body_part->dynamic() ? dynamic_list_ : kinematic_list_).push_back({rigid, record.get()});
     }
