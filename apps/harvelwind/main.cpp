@@ -183,10 +183,14 @@ void add_soak_options(CLI::App& soak_command, hw::SoakOptions& options, std::str
             "--plant",
             [&options](const std::string& name) {
                 const std::optional<hw::SoakFault> fault = hw::parse_soak_fault(name);
-                if (!fault) throw CLI::ValidationError("--plant", "expected double-payment or repeat-reward");
+                if (!fault)
+                    throw CLI::ValidationError("--plant",
+                                               "expected double-payment, repeat-reward, slower-record, "
+                                               "stray-record, short-ghost or trial-pays");
                 options.plant = *fault;
             },
-            "plant a money fault in every store to see the soak catch it: double-payment or repeat-reward")
+            "plant a fault in every store to see the soak catch it: double-payment, repeat-reward, "
+            "slower-record, stray-record, short-ghost or trial-pays")
         ->type_name("FAULT");
     soak_command.add_option("--replay", options.replay_file, "replay a failing script the soak wrote")
         ->check(CLI::ExistingFile);

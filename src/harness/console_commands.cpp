@@ -378,8 +378,7 @@ std::span<const ConsoleCommand> Console::scripting_commands() {
          }},
         {"trial", "COURSE",
          "plays a finished mission stage (m1s1 .. m10s3) or an open parking level (p1 .. p10) as a time "
-         "trial "
-         "that pays and unlocks nothing",
+         "trial that pays and unlocks nothing (its scene is loaded in the frame played)",
          [](const Console&, const Words& words) -> std::string {
              if (words.size() != 2) return expected(words);
              if (!records::parse_course(words[1]))
@@ -390,6 +389,9 @@ std::span<const ConsoleCommand> Console::scripting_commands() {
              std::string why;
              if (!records::start_trial(console.world_, *records::parse_course(words[1]), why))
                  return {false, false, "trial: " + why};
+             // One frame, as a click plays: the course's scene is loaded before the next command.
+             if (console.play(console.options_.frame, [] { return false; }) == PlayEnd::kQuit)
+                 return console.ended_by_quit();
              return {};
          }},
         {"save", "FILE", "writes the transcript so far to FILE", check_one_argument,

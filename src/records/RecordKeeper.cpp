@@ -11,7 +11,9 @@
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "progress/progress_keys.h"
+#include "records/ghost_look.h"
 #include "records/record_news.h"
+#include "records/time_trial.h"
 
 namespace hw {
 namespace {
@@ -71,8 +73,14 @@ void RecordKeeper::start() {
     if (!asked.empty()) {
         world().prefs().set_string(records::kTrialKey, "");
         trial_ = records::parse_course(asked);
-        if (!trial_)
+        if (!trial_) {
             world().log().warning("time trial \"" + asked + "\" is not a course; the level plays as usual");
+        } else if (const std::string scene = records::course_scene(*trial_); scene != world().scene_name()) {
+            // Another scene was loaded after the trial was asked for (a second button in the same frame).
+            world().log().info("time trial " + asked + " was asked of " + scene + "; " +
+                               world().scene_name() + " plays as usual");
+            trial_.reset();
+        }
     }
     if (GameObject* label = split.get()) label->set_active(false);
     coins_before_ = progress::coins(world().prefs());
@@ -168,7 +176,7 @@ void RecordKeeper::fixed_update() {
     look();
     if (running_ >= 0) {
         drive_ghost();
-        if (GameObject* car = player_car(world())) recorder_.add({car->position(), car->rotation()});
+        add_pose();
         ++steps_;
     }
     coins_before_ = progress::coins(world().prefs());
@@ -196,6 +204,7 @@ void RecordKeeper::watch(Course& course) {
     const bool start_on = is_on(course.start);
     if (course.start_was_on && !start_on && running_ != index) {
         running_ = index;
+        last_ = course.id;
         steps_ = 0;
         splits_.clear();
         course.taken.assign(course.checkpoints.size(), false);
@@ -209,6 +218,8 @@ void RecordKeeper::watch(Course& course) {
             replay_ = decode_ghost(blob, why);
             if (!replay_)
                 world().log().warning("ghost of " + records::course_title(course.id) + " skipped: " + why);
+            else
+                dress(replay_->car);
         }
         tell("timing " + records::course_title(course.id) +
              (best_.best_ms > 0 ? ", best " + records::time_text(best_.best_ms) : ", no record yet"));
@@ -250,7 +261,7 @@ void RecordKeeper::finish(Course& course) {
     run.trial = trial_ && *trial_ == course.id;
     const std::int32_t now = progress::coins(world().prefs());
     run.coins_paid = run.trial ? 0 : std::max<std::int32_t>(now - coins_before_, 0);
-    if (GameObject* car = player_car(world())) recorder_.add({car->position(), car->rotation()});
+    add_pose();
     run.ghost = encode_ghost(recorder_.track());
     const records::FinishOutcome outcome = records::record_finish(world().prefs(), course.id, run);
     running_ = -1;
@@ -275,6 +286,23 @@ void RecordKeeper::finish(Course& course) {
             event.course = course.root.get() ? course.root.get()->path() : records::course_name(course.id);
             events->raise(world(), event);
         }
+}
+
+void RecordKeeper::dress(const std::string& car) {
+    GameObject* shown = ghost.get();
+    if (!shown || car == dressed_as_) return;
+    dressed_as_ = car;
+    if (!dress_ghost(world(), *shown, car))
+        world().log().warning("ghost car \"" + car + "\" is not in this scene; the ghost is drawn as a box");
+}
+
+void RecordKeeper::add_pose() {
+    if (GameObject* car = player_car(world())) {
+        recorder_.add({car->position(), car->rotation()});
+        return;
+    }
+    const std::vector<GhostPose>& poses = recorder_.track().poses;
+    recorder_.add(poses.empty() ? GhostPose{} : poses.back());
 }
 
 void RecordKeeper::tell(const std::string& line) {

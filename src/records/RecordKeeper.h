@@ -24,7 +24,9 @@ namespace hw {
 /// is one. A time-out or a death (the finish switched off, never taken) writes nothing. When "record.trial"
 /// names one of the scene's courses the scene plays it as a time trial: its stage is shown and the scene's
 /// other courses hidden, its finish pays nothing and unlocks nothing, its coin pick-ups are taken away. The
-/// best run's ghost drives `ghost` (a car template's copy without collider) unless ghosts are switched off.
+/// best run's ghost drives `ghost` unless ghosts are switched off: dressed as the recorded car's template
+/// (its model and paint, see-through, without collider; the object's own box stands in when the template
+/// is missing).
 class RecordKeeper final : public Script {
 public:
     ObjectRef split;            ///< Text in the notices slot: the split at the checkpoint just taken
@@ -38,6 +40,8 @@ public:
 
     /// The course being timed, or none.
     std::optional<records::CourseId> running() const;
+    /// The course timed last (running now or finished, timed-out or left since), or none yet.
+    std::optional<records::CourseId> last() const { return last_; }
     /// Fixed steps counted since the running course's start was taken.
     int steps() const { return steps_; }
     /// True when this scene plays a time trial.
@@ -73,6 +77,8 @@ private:
     void tell(const std::string& line);
     void show_split(const std::string& text, bool ahead);
     void drive_ghost();
+    void dress(const std::string& car);
+    void add_pose();
 
     std::vector<Course> courses_;
     /// The world's hierarchy and switch stamps at the latest look: while both stay, no trigger
@@ -81,6 +87,7 @@ private:
     std::uint64_t looked_switches_ = 0;
     std::optional<records::CourseId> trial_;
     int running_ = -1;
+    std::optional<records::CourseId> last_;
     int steps_ = 0;
     std::vector<std::int32_t> splits_;
     records::CourseRecord best_;
@@ -90,6 +97,7 @@ private:
     GhostRecorder recorder_;
     std::optional<GhostTrack> replay_;
     int replay_step_ = 0;
+    std::string dressed_as_;
 };
 
 }  // namespace hw

@@ -1,8 +1,13 @@
 #include "records/RecordsScreen.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "records/RecordKeeper.h"
 #include "records/course_ids.h"
 #include "records/record_book.h"
 #include "records/time_trial.h"
@@ -39,7 +44,42 @@ int RecordsScreen::pages() const {
 }
 
 void RecordsScreen::Show() {
-    page_ = 0;
+    open(0);
+}
+
+void RecordsScreen::ShowCourse(std::string course) {
+    const std::optional<records::CourseId> id = records::parse_course(course);
+    if (!id) world().log().warning("RecordsScreen: \"" + course + "\" is no course; the first page is shown");
+    open(id ? page_of(*id) : 0);
+}
+
+void RecordsScreen::ShowLast() {
+    std::optional<records::CourseId> last;
+    for (GameObject* root : world().scene_roots())
+        if (root && !last)
+            if (const RecordKeeper* keeper = root->get_component_in_children<RecordKeeper>())
+                last = keeper->last();
+    open(last ? page_of(*last) : 0);
+}
+
+int RecordsScreen::page_of(const records::CourseId& course) const {
+    const std::vector<records::CourseId> courses = records::all_courses();
+    const auto at = std::find(courses.begin(), courses.end(), course);
+    const int per_page = std::max<int>(static_cast<int>(rows.size()), 1);
+    return at == courses.end() ? 0 : static_cast<int>(at - courses.begin()) / per_page;
+}
+
+void RecordsScreen::open(int page) {
+    page_ = page;
+    const bool already_open = screen.get() && screen.get()->active_self();
+    if (!already_open) {
+        covered_.clear();
+        for (const ObjectRef& cover : covers)
+            if (GameObject* panel = cover.get(); panel && panel->active_self()) {
+                panel->set_active(false);
+                covered_.push_back(cover);
+            }
+    }
     if (GameObject* covered = hide.get()) covered->set_active(false);
     if (GameObject* panel = screen.get()) panel->set_active(true);
     fill();
@@ -48,6 +88,8 @@ void RecordsScreen::Show() {
 void RecordsScreen::Close() {
     if (GameObject* panel = screen.get()) panel->set_active(false);
     if (GameObject* covered = hide.get()) covered->set_active(true);
+    for (const ObjectRef& cover : std::exchange(covered_, {}))
+        if (GameObject* panel = cover.get()) panel->set_active(true);
 }
 
 void RecordsScreen::NextPage() {

@@ -15,8 +15,12 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "progress/progress_keys.h"
+#include "records/RecordKeeper.h"
+#include "records/ghost_track.h"
+#include "records/record_book.h"
 
 namespace hw {
 
@@ -30,6 +34,7 @@ struct FixedCoinChange {
     std::int32_t change;
     const char* what;
 };
+constexpr std::int32_t kRewardCoins = 5000;
 constexpr FixedCoinChange kFixedCoinChanges[] = {
     {100, "a coin +100"}, {5000, "a reward +5000"}, {-100000, "every parking level -100000"}};
 
@@ -76,6 +81,15 @@ Bounds trigger_bounds(const GameObject& object, const Collider& collider) {
         object.rotation() * Vector3{center.x * scale.x, center.y * scale.y, center.z * scale.z};
     const Vector3 at = object.position();
     return {{at.x + offset.x, at.y + offset.y, at.z + offset.z}, radius};
+}
+
+/// Finish triggers (mission or parking) under `object` that are being removed in this frame: taken.
+void walk_going_finishes(const GameObject& object, std::vector<const GameObject*>& going) {
+    if (object.removal_pending() &&
+        (object.get_component<finishing>() || object.get_component<finishingparking>()))
+        going.push_back(&object);
+    for (const GameObject* child : object.children())
+        if (child) walk_going_finishes(*child, going);
 }
 
 /// Hands the world's log lines to its watch.
@@ -186,6 +200,94 @@ void SoakWatch::on_best_time_written(std::string_view key, std::int32_t before, 
     if (before > 0 && (after <= 0 || after > before))
         fail("records", std::string(key) + " went from " + std::to_string(before) + " ms to " +
                             std::to_string(after) + " ms: a record never gets worse");
+}
+
+void SoakWatch::on_store_write(std::string_view key, const PreferenceValue& before,
+                               const PreferenceValue& after) {
+    ledger_.note_write(key, before, after);
+    if (key.starts_with(records::kRecordPrefix) && key != records::kTrialKey && key != records::kGhostsOffKey)
+        on_record_written(key, after);
+    if (playing_trial()) on_write_in_trial(key, before, after);
+}
+
+bool SoakWatch::playing_trial() const {
+    for (GameObject* root : world_.scene_roots())
+        if (root)
+            for (const RecordKeeper* keeper : root->get_components_in_children<RecordKeeper>())
+                if (keeper->trial()) return true;
+    return false;
+}
+
+void SoakWatch::on_write_in_trial(std::string_view key, const PreferenceValue& before,
+                                  const PreferenceValue& after) {
+    const auto* was = std::get_if<std::int32_t>(&before);
+    const auto* now = std::get_if<std::int32_t>(&after);
+    if (key == progress::kCoinsKey && was && now && *now > *was && *now - *was != kRewardCoins)
+        fail("trial", "a time trial paid " + std::to_string(*now - *was) + " coins (" + std::to_string(*was) +
+                          " -> " + std::to_string(*now) + "): a trial pays nothing");
+    const auto* text_was = std::get_if<std::string>(&before);
+    const auto* text_now = std::get_if<std::string>(&after);
+    if (is_unlock_key(key) && text_now && *text_now == progress::kUnlockValue &&
+        !(text_was && *text_was == progress::kUnlockValue))
+        fail("trial", "a time trial unlocked \"" + std::string(key) + "\": a trial unlocks nothing");
+}
+
+void SoakWatch::on_record_written(std::string_view key, const PreferenceValue& after) {
+    std::vector<const GameObject*> going;
+    for (GameObject* root : world_.scene_roots())
+        if (root) walk_going_finishes(*root, going);
+    if (going.empty()) {
+        fail("records",
+             std::string(key) + " was written with no finish taken: a record changes only at a finish");
+        return;
+    }
+    if (!key.ends_with(".ghost")) return;
+    const auto* text = std::get_if<std::string>(&after);
+    std::string why;
+    const std::optional<GhostTrack> ghost = decode_ghost(text ? *text : std::string(), why);
+    if (!ghost || ghost->poses.empty()) {
+        fail("records", std::string(key) + " does not read back as a ghost: " + (ghost ? "no poses" : why));
+        return;
+    }
+    const std::string best_key =
+        std::string(key.substr(0, key.size() - std::string_view(".ghost").size())) + ".best";
+    const double step_ms = world_.fixed_delta_time() * 1000.0;
+    const auto best_steps = static_cast<long>(std::lround(world_.prefs().get_int(best_key) / step_ms));
+    const auto ghost_steps = static_cast<long>(ghost->poses.size()) - 1;
+    if (std::labs(ghost_steps - best_steps) > 1) {
+        fail("records", std::string(key) + " holds " + std::to_string(ghost_steps) + " steps for a best of " +
+                            std::to_string(best_steps) +
+                            " steps: the ghost must reach the finish within one step");
+        return;
+    }
+    const GameObject* car = nullptr;
+    for (GameObject* candidate : world_.find_all_with_tag("Player"))
+        if (candidate && !candidate->removal_pending() && candidate->get_component<Rigidbody>())
+            car = candidate;
+    if (!car) return;
+    float car_reach = 0.0f;
+    for (const Collider* collider : car->get_components<Collider>())
+        car_reach = std::max(car_reach, trigger_bounds(*car, *collider).radius);
+    const Rigidbody* body = car->get_component<Rigidbody>();
+    const Vector3 v = body ? body->velocity() : Vector3{};
+    const float one_step = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) * world_.fixed_delta_time();
+    const Vector3 last = ghost->poses.back().position;
+    constexpr float kQuantised = 0.01f;
+    if (span(last, car->position()) > one_step + kQuantised) {
+        fail("records", std::string(key) + " ends " + std::to_string(span(last, car->position())) +
+                            " m from the car that took the finish: the ghost must replay to the finish");
+        return;
+    }
+    bool touches = false;
+    for (const GameObject* finish : going)
+        for (const Collider* collider : finish->get_components<Collider>()) {
+            const Bounds bounds = trigger_bounds(*finish, *collider);
+            touches =
+                touches || span(last, bounds.middle) <= bounds.radius + car_reach + one_step + kQuantised;
+        }
+    if (!touches)
+        fail("records",
+             std::string(key) + " ends away from the finish taken: the ghost must replay to the finish");
 }
 
 void SoakWatch::on_object_removed(GameObject& object) {

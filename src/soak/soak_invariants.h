@@ -17,8 +17,8 @@ namespace hw {
 
 /// The first broken rule of a soak world.
 struct SoakFailure {
-    std::string kind;  ///< "error-log", "coins", "ledger", "records", "store", "time-scale", "dead-end",
-                       ///< "exception", "crash", "start"
+    std::string kind;  ///< "error-log", "coins", "ledger", "records", "trial", "store", "time-scale",
+                       ///< "dead-end", "exception", "crash", "start"
     std::string detail;       ///< one line saying what broke
     std::string scene;        ///< the scene playing when it broke
     std::uint64_t frame = 0;  ///< the world's frame count then
@@ -71,10 +71,9 @@ public:
     void on_object_removed(GameObject& object) override;
     void write(LogLevel level, std::string_view text) override;
 
-    /// Notes a write of the world's store in the books (called by the store's observer).
-    void on_store_write(std::string_view key, const PreferenceValue& before, const PreferenceValue& after) {
-        ledger_.note_write(key, before, after);
-    }
+    /// Notes a write of the world's store in the books and checks the records' and the time trials'
+    /// rules on it (called by the store's observer).
+    void on_store_write(std::string_view key, const PreferenceValue& before, const PreferenceValue& after);
     /// The books of the world's store.
     const SoakLedger& ledger() const { return ledger_; }
 
@@ -85,6 +84,17 @@ public:
     /// Checks one write of a course's best time ("record.<course>.best"): a record never gets
     /// worse, so once a best is held a later one is never slower nor cleared.
     void on_best_time_written(std::string_view key, std::int32_t before, std::int32_t after);
+    /// Checks one write of a record key ("record.<course>.<field>", not the trial or ghost switches):
+    /// a record changes only at a finish (a finish trigger of the scene is going in this frame), and a
+    /// ghost written with it replays to that finish: it reads back, holds one pose per fixed step of
+    /// the best time stored with it (within one step), and its last pose is where the car that took
+    /// the finish is, touching the finish trigger (within one fixed step of its travel).
+    void on_record_written(std::string_view key, const PreferenceValue& after);
+    /// Checks a write while the scene plays a time trial: a trial pays nothing and unlocks nothing, so
+    /// coins come in only from rewards (5000) and no mission, stage or parking key becomes "On".
+    void on_write_in_trial(std::string_view key, const PreferenceValue& before, const PreferenceValue& after);
+    /// True when the scene plays a time trial (its record keeper says so).
+    bool playing_trial() const;
     /// Records a failure found outside the hooks (a store kill, an exception); the first one wins.
     void fail(std::string kind, std::string detail);
     /// Notes a click by the player for coverage.

@@ -25,19 +25,6 @@ int ownership_index(std::string_view key) {
     return error == std::errc() && end == digits.data() + digits.size() ? index : -1;
 }
 
-/// True for the keys a finish unlocks: missions, stages and parking levels.
-bool is_unlock_key(std::string_view key) {
-    for (int n = progress::kFirstLevel; n <= progress::kLastLevel; ++n)
-        if (key == progress::level_key(n)) return true;
-    for (int n = progress::kFirstLevel; n <= progress::kLastMissionLevel; ++n)
-        if (key == progress::stage_key(n, progress::MissionStage::kThird) ||
-            key == progress::stage_key(n, progress::MissionStage::kComplete))
-            return true;
-    for (int n = progress::kFirstParkingLevel + 1; n <= progress::kLastParkingLevel; ++n)
-        if (key == progress::parking_key(n)) return true;
-    return false;
-}
-
 std::int32_t as_int(const PreferenceValue& value) {
     const auto* number = std::get_if<std::int32_t>(&value);
     return number ? *number : 0;
@@ -58,6 +45,18 @@ bool take(std::vector<T>& from, const U& wanted) {
 }
 
 }  // namespace
+
+bool is_unlock_key(std::string_view key) {
+    for (int n = progress::kFirstLevel; n <= progress::kLastLevel; ++n)
+        if (key == progress::level_key(n)) return true;
+    for (int n = progress::kFirstLevel; n <= progress::kLastMissionLevel; ++n)
+        if (key == progress::stage_key(n, progress::MissionStage::kThird) ||
+            key == progress::stage_key(n, progress::MissionStage::kComplete))
+            return true;
+    for (int n = progress::kFirstParkingLevel + 1; n <= progress::kLastParkingLevel; ++n)
+        if (key == progress::parking_key(n)) return true;
+    return false;
+}
 
 void SoakLedger::note_write(std::string_view key, const PreferenceValue& before,
                             const PreferenceValue& after) {

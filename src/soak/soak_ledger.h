@@ -15,6 +15,9 @@
 
 namespace hw {
 
+/// True for the keys a finish unlocks: missions, stages and parking levels.
+bool is_unlock_key(std::string_view key);
+
 /// One change of the coin balance and its cause.
 struct LedgerEntry {
     std::string cause;        ///< "coin pick-up", "finish pay", "rewarded video", "rating reward",

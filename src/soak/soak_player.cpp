@@ -17,6 +17,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "progress/progress_keys.h"
+#include "records/course_ids.h"
+#include "records/time_trial.h"
 
 namespace hw {
 
@@ -314,6 +316,21 @@ std::string make_slide(SoakPlayer& player, World& world) {
     return "slide " + quote_word(slider->game_object().path()) + " " + value;
 }
 
+/// Plays a course again as a time trial: one the game would let the player race now, in a scene
+/// this build has.
+std::string make_trial(SoakPlayer& player, World& world) {
+    const std::vector<std::string>& build = world.build_list();
+    std::vector<records::CourseId> open;
+    for (const records::CourseId& course : records::all_courses()) {
+        std::string why;
+        if (std::find(build.begin(), build.end(), records::course_scene(course)) != build.end() &&
+            records::can_trial(world.prefs(), course, why))
+            open.push_back(course);
+    }
+    if (open.empty()) return "";
+    return "trial " + records::course_name(open[player.random().below(open.size())]);
+}
+
 const std::vector<SoakAction> kActions = {
     {"click", 40, "", make_click},
     {"hold a key", 10, "", make_hold_key},
@@ -335,6 +352,7 @@ const std::vector<SoakAction> kActions = {
     {"release", 4, "release all", make_release},
     {"mouse wheel", 2, "wheel 1", make_wheel},
     {"slide", 2, "slide Somewhere 0", make_slide},
+    {"time trial", 2, "trial p1", make_trial},
 };
 
 }  // namespace

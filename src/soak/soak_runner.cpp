@@ -382,6 +382,10 @@ std::optional<SoakFault> parse_soak_fault(const std::string& name) {
     if (name == "none") return SoakFault::kNone;
     if (name == "double-payment") return SoakFault::kDoublePayment;
     if (name == "repeat-reward") return SoakFault::kRepeatReward;
+    if (name == "slower-record") return SoakFault::kSlowerRecord;
+    if (name == "stray-record") return SoakFault::kStrayRecord;
+    if (name == "short-ghost") return SoakFault::kShortGhost;
+    if (name == "trial-pays") return SoakFault::kTrialPays;
     return std::nullopt;
 }
 

@@ -38,7 +38,8 @@ struct SoakOutcome {
     std::vector<std::string> failure_files;  ///< the scripts written, one per failure
 };
 
-/// The planted fault named `name` ("none", "double-payment", "repeat-reward"), or nullopt.
+/// The planted fault named `name` ("none", "double-payment", "repeat-reward", "slower-record",
+/// "stray-record", "short-ghost", "trial-pays"), or nullopt.
 std::optional<SoakFault> parse_soak_fault(const std::string& name);
 
 /// Parses a duration: seconds ("90", "90s"), minutes ("20m") or hours ("1h"); nullopt when bad.

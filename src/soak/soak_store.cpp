@@ -16,6 +16,8 @@
 
 #include "engine/prefs/preference_listing.h"
 #include "progress/progress_keys.h"
+#include "records/ghost_track.h"
+#include "records/record_book.h"
 
 namespace hw {
 
@@ -104,6 +106,17 @@ void SoakStore::set_int(std::string_view key, std::int32_t value) {
         if (observer_) observer_(key, value, twice);
         tell(key, PreferenceValue(value), PreferenceValue(twice));
     }
+    if (fault_ == SoakFault::kStrayRecord && key == progress::kCoinsKey) {
+        const std::string stray = records::record_key({true, 1, 0}, "finishes");
+        write_planted(stray, inner_->get_int(stray) + 1);
+    }
+}
+
+void SoakStore::write_planted(std::string_view key, std::int32_t value) {
+    const std::int32_t before = inner_->get_int(key);
+    inner_->set_int(key, value);
+    if (observer_) observer_(key, before, value);
+    tell(key, PreferenceValue(before), PreferenceValue(value));
 }
 
 std::string SoakStore::get_string(std::string_view key) const {
@@ -117,8 +130,20 @@ void SoakStore::set_string(std::string_view key, std::string_view value) {
     tell(key, PreferenceValue(before), PreferenceValue(std::string(value)));
 }
 
-bool SoakStore::set_many(const std::vector<PreferenceWrite>& writes) {
+bool SoakStore::set_many(const std::vector<PreferenceWrite>& given) {
     if (!inner_) return false;
+    std::vector<PreferenceWrite> writes = given;
+    if (fault_ == SoakFault::kShortGhost)
+        for (PreferenceWrite& write : writes)
+            if (write.key.ends_with(".ghost") && write.key.starts_with(records::kRecordPrefix))
+                if (const auto* text = std::get_if<std::string>(&write.value)) {
+                    std::string why;
+                    if (std::optional<GhostTrack> ghost = decode_ghost(*text, why);
+                        ghost && ghost->poses.size() > 2) {
+                        ghost->poses.resize(ghost->poses.size() - 2);
+                        write.value = encode_ghost(*ghost);
+                    }
+                }
     std::vector<PreferenceValue> before;
     for (const PreferenceWrite& write : writes)
         before.push_back(std::holds_alternative<std::int32_t>(write.value)
@@ -129,6 +154,14 @@ bool SoakStore::set_many(const std::vector<PreferenceWrite>& writes) {
         const auto* number = std::get_if<std::int32_t>(&writes[i].value);
         if (observer_ && number) observer_(writes[i].key, std::get<std::int32_t>(before[i]), *number);
         tell(writes[i].key, before[i], writes[i].value);
+    }
+    for (const PreferenceWrite& write : writes) {
+        const auto* number = std::get_if<std::int32_t>(&write.value);
+        if (!number || !write.key.starts_with(records::kRecordPrefix)) continue;
+        if (fault_ == SoakFault::kSlowerRecord && write.key.ends_with(".best"))
+            write_planted(write.key, *number + 20);
+        if (fault_ == SoakFault::kTrialPays && write.key.ends_with(".finishes") && *number > 1)
+            write_planted(progress::kCoinsKey, inner_->get_int(progress::kCoinsKey) + 100);
     }
     return durable;
 }

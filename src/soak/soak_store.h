@@ -26,6 +26,10 @@ enum class SoakFault {
     kNone,
     kDoublePayment,  ///< every 5000-coin payment is paid twice (two writes)
     kRepeatReward,   ///< the one-time reward flags read as never paid, so a reward pays again
+    kSlowerRecord,   ///< every best time written is written again 20 ms slower: a record gets worse
+    kStrayRecord,    ///< every coin change also counts a finish of parking level 1, away from any finish
+    kShortGhost,     ///< every ghost written loses its last two poses: it reaches the finish early
+    kTrialPays,      ///< a course's second and later finishes (time trials) also pay 100 coins
 };
 
 /// A preference store on an SQLite file in its own folder that can be "killed" in the middle of a
@@ -78,6 +82,7 @@ private:
     Log& log_;
     std::unique_ptr<SqlitePreferenceStore> inner_;
     void tell(std::string_view key, const PreferenceValue& before, const PreferenceValue& after);
+    void write_planted(std::string_view key, std::int32_t value);
 
     IntWriteObserver observer_;
     WriteObserver write_observer_;

@@ -14,9 +14,12 @@
 #include "garage/CarSelectNew.h"
 #include "garage/register_garage_scripts.h"
 #include "levels/GameController.h"
+#include "levels/finishing.h"
 #include "levels/register_levels_scripts.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
+#include "records/ghost_track.h"
 #include "soak/soak_invariants.h"
 #include "soak/soak_ledger.h"
 #include "soak/soak_shrink.h"
@@ -137,6 +140,97 @@ TEST(SoakWatch, ARecordNeverGetsWorse) {
         if (!c.allowed) {
             EXPECT_EQ(failure_kind(*w.watch), "records");
         }
+    }
+}
+
+/// A ghost of `steps` fixed steps driving along +z at 10 m/s, to end at `end`.
+std::string ghost_to(Vector3 end, int steps) {
+    GhostTrack track;
+    track.car = "Car Hatch";
+    for (int i = 0; i <= steps; ++i)
+        track.poses.push_back({{end.x, end.y, end.z - 0.2f * static_cast<float>(steps - i)}, {}});
+    return encode_ghost(track);
+}
+
+// A record is written only while a finish trigger is being taken, and the ghost written with the
+// best time replays to that finish: it reads back, lasts as many fixed steps as the best (give or
+// take one) and ends at the car touching the finish.
+TEST(SoakWatch, ARecordChangesOnlyAtAFinishAndItsGhostReplaysToIt) {
+    struct Case {
+        const char* what;
+        bool finish_going;
+        const char* key;
+        std::string value;
+        const char* broken;  ///< part of the failure, "" when the write is in order
+    };
+    const Vector3 car_at{0.0f, 0.5f, 100.0f};
+    const std::vector<Case> cases = {
+        {"a finish counted at the finish", true, "record.m1s1.finishes", "", ""},
+        {"a finish counted away from any finish", false, "record.m1s1.finishes", "", "no finish taken"},
+        {"the ghost of the best run", true, "record.m1s1.ghost", ghost_to(car_at, 500), ""},
+        {"a ghost one step short", true, "record.m1s1.ghost", ghost_to(car_at, 499), ""},
+        {"a ghost two steps short", true, "record.m1s1.ghost", ghost_to(car_at, 498), "within one step"},
+        {"a ghost that ends away from the car", true, "record.m1s1.ghost", ghost_to({0.0f, 0.5f, 90.0f}, 500),
+         "from the car that took the finish"},
+        {"a damaged ghost", true, "record.m1s1.ghost", "G1:AAAA", "does not read back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Watched w;
+        World& world = w.t.world;
+        register_levels_scripts(world.scripts());
+        world.prefs().set_int("record.m1s1.best", 500 * 20);
+        GameObject* finish = nullptr;
+        {
+            auto scope = world.build_scope();
+            GameObject& car = world.create_object("Car");
+            car.set_tag("Player");
+            car.add_component<Rigidbody>();
+            car.add_component<BoxCollider>().set_size({1.75f, 1.3f, 4.0f});
+            car.set_position(car_at);
+            finish = &world.create_object("Finish");
+            finish->set_position({0.0f, 2.0f, 102.0f});
+            finish->add_component<BoxCollider>().set_trigger(true);
+            finish->add_script<finishing>();
+        }
+        if (c.finish_going) world.destroy(ObjectRef(finish));
+        const PreferenceValue value =
+            std::string_view(c.key).ends_with(".ghost") ? PreferenceValue(c.value) : PreferenceValue(1);
+        w.watch->on_record_written(c.key, value);
+        if (std::string(c.broken).empty()) {
+            EXPECT_EQ(failure_kind(*w.watch), "") << w.watch->failure()->detail;
+        } else {
+            ASSERT_EQ(failure_kind(*w.watch), "records");
+            EXPECT_NE(w.watch->failure()->detail.find(c.broken), std::string::npos)
+                << w.watch->failure()->detail;
+        }
+    }
+}
+
+// While a time trial plays, coins come in only from rewards and no course is unlocked.
+TEST(SoakWatch, ATimeTrialPaysNothingAndUnlocksNothing) {
+    struct Case {
+        const char* what;
+        const char* key;
+        PreferenceValue before;
+        PreferenceValue after;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"a rewarded video", "AllScore", 1000, 6000, true},
+        {"a car bought", "AllScore", 9000, 0, true},
+        {"a coin picked up", "AllScore", 1000, 1100, false},
+        {"a finish's pay", "AllScore", 1000, 1500, false},
+        {"a stage unlocked", "Level1l2", std::string(), std::string("On"), false},
+        {"a parking level unlocked", "levelparking3", std::string(), std::string("On"), false},
+        {"an unlocked stage written again", "Level1", std::string("On"), std::string("On"), true},
+        {"a record of the trial", "record.m1s1.best", 0, 43580, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Watched w;
+        w.watch->on_write_in_trial(c.key, c.before, c.after);
+        EXPECT_EQ(failure_kind(*w.watch), c.allowed ? "" : "trial");
     }
 }
 

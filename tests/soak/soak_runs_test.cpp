@@ -156,7 +156,7 @@ TEST(SoakRun, EveryLifeIsReplayedFrameForFrameByThePlayCommand) {
         start.frame = starts[i].frame;
         start.ad_seed = 100 + i;
         const SoakLifeResult played =
-            play_soak_life(setup, start, {20 + i, 90.0, folder.root / "life"}, quit_buttons);
+            play_soak_life(setup, start, {30 + i, 90.0, folder.root / "life"}, quit_buttons);
         const SoakLife& life = played.life;
         const std::string which = "the life from \"" + life.start_scene + "\" in frames of " +
                                   frame_text(life.frame) + " s (" + life.end + ")";
