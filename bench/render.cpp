@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -101,7 +102,9 @@ struct BusyView {
             if (root->name() == "Missions") switch_on(*root);
         world->run_for(0.5f, 1.0f / 60.0f);
         meshes = std::make_unique<hw::view::MeshLibrary>((content / "models").string(), &world->log());
-        renderer = std::make_unique<hw::view::SceneRenderer>(*world, *meshes, hw::view::RenderOptions{});
+        hw::view::RenderOptions options;
+        options.pictures_dir = (content / "images").string();
+        renderer = std::make_unique<hw::view::SceneRenderer>(*world, *meshes, options);
         if (!renderer->init(error)) {
             renderer.reset();
             return;
@@ -153,6 +156,14 @@ BusyView& busy_view() {
     return view;
 }
 
+/// CPU seconds of every thread of the process (the rasteriser's threads included): unlike the wall
+/// clock, it does not grow while other processes hold the cores.
+double process_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 void report_stats(benchmark::State& state, const hw::view::RenderStats& stats) {
     state.counters["cameras"] = stats.cameras;
     state.counters["draw_calls"] = stats.draw_calls;
@@ -180,12 +191,14 @@ void BM_Frame(benchmark::State& state) {
     view.set_level(static_cast<int>(state.range(0)));
     view.frame();
     double build = 0.0, submit = 0.0;
+    const double cpu_start = process_seconds();
     for (auto _ : state) {
         view.frame();
         build += view.renderer->stats().build_ms;
         submit += view.renderer->stats().submit_ms;
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1000.0 * (process_seconds() - cpu_start) / n;
     state.counters["build_ms"] = build / n;
     state.counters["submit_ms"] = submit / n;
     report_stats(state, view.renderer->stats());

@@ -118,10 +118,25 @@ private:
     World& world_;
     std::unique_ptr<bullet::BulletWorld> bullet_;
     std::map<std::uint64_t, std::unique_ptr<bullet::ObjectRecord>> records_;
+    /// A record beside its object, so the placement compare of every step reads the object at once.
+    struct TrackedRecord {
+        GameObject* object = nullptr;
+        bullet::ObjectRecord* record = nullptr;
+    };
+    /// A body record beside its Bullet body, for the read-back of every step.
+    struct TrackedBody {
+        btRigidBody* rigid = nullptr;
+        bullet::ObjectRecord* record = nullptr;
+    };
     /// The records in serial order (as records_ holds them), for the walks of every step.
-    std::vector<bullet::ObjectRecord*> record_list_;
-    /// Of those, the records with a body, in the same order.
-    std::vector<bullet::ObjectRecord*> body_list_;
+    std::vector<TrackedRecord> record_list_;
+    /// Of those, the dynamic bodies (the only ones whose placement Bullet writes), in the same order.
+    std::vector<TrackedBody> dynamic_list_;
+    /// And the kinematic bodies, whose velocities are read back, in the same order.
+    std::vector<TrackedBody> kinematic_list_;
+    /// The world's hierarchy stamp when the records' layers were last compared (a layer change
+    /// gives a new stamp, so layers are compared only after one).
+    std::uint64_t layers_seen_at_ = 0;
     /// True when records_ changed since the lists were made.
     bool record_lists_stale_ = true;
     std::unordered_map<const GameObject*, bullet::ObjectRecord*> record_by_object_;

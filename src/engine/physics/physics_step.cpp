@@ -23,20 +23,24 @@ void BulletPhysics::push_placements(bool with_pending) {
     std::vector<GameObject*> rescaled;
     std::vector<ObjectRecord*> repaired;
     refresh_record_lists();
-    for (ObjectRecord* record : record_list_) {
-        GameObject& object = *record->object;
-        bool pairs_changed = object.layer() != record->layer;
-        if (object.placement_version() != record->synced_version) {
-            if (!approximately_equal(object.lossy_scale(), record->scale)) {
+    const std::uint64_t hierarchy = world_.hierarchy_version();
+    const bool layers_may_differ = hierarchy != layers_seen_at_;
+    layers_seen_at_ = hierarchy;
+    for (const TrackedRecord& tracked : record_list_) {
+        GameObject& object = *tracked.object;
+        ObjectRecord& record = *tracked.record;
+        bool pairs_changed = layers_may_differ && object.layer() != record.layer;
+        if (object.placement_version() != record.synced_version) {
+            if (!approximately_equal(object.lossy_scale(), record.scale)) {
                 rescaled.push_back(&object);
                 continue;
             }
-            pairs_changed = pairs_changed || find_owner(object, *record) != record->owner;
-            place_parts(*record, true);
-            record->synced_version = object.placement_version();
+            pairs_changed = pairs_changed || find_owner(object, record) != record.owner;
+            place_parts(record, true);
+            record.synced_version = object.placement_version();
         }
-        if (pairs_changed) repaired.push_back(record);
-        if (with_pending && record->body) apply_pending(*record);
+        if (pairs_changed) repaired.push_back(&record);
+        if (with_pending && record.body) apply_pending(record);
     }
     for (ObjectRecord* record : repaired)
         readd(*record);
@@ -63,32 +67,34 @@ void BulletPhysics::apply_pending(ObjectRecord& record) {
 
 void BulletPhysics::read_back_bodies() {
     refresh_record_lists();
-    for (ObjectRecord* record : body_list_) {
-        auto& rigid = static_cast<btRigidBody&>(*record->body_part->object);
-        if (!record->body_part->dynamic()) {
-            store_velocities(*record->body, bullet::to_hw(rigid.getLinearVelocity()),
-                             bullet::to_hw(rigid.getAngularVelocity()));
-            continue;
-        }
+    for (const TrackedBody& tracked : kinematic_list_)
+        store_velocities(*tracked.record->body, bullet::to_hw(tracked.rigid->getLinearVelocity()),
+                         bullet::to_hw(tracked.rigid->getAngularVelocity()));
+    for (const TrackedBody& tracked : dynamic_list_) {
+        const btRigidBody& rigid = *tracked.rigid;
         if (!rigid.isActive()) continue;
-        GameObject& object = *record->object;
+        ObjectRecord& record = *tracked.record;
+        GameObject& object = *record.object;
         const btTransform& pose = rigid.getWorldTransform();
         object.set_position(bullet::to_hw(pose.getOrigin()));
         object.set_rotation(bullet::to_hw(pose.getRotation()));
-        record->synced_version = object.placement_version();
-        store_velocities(*record->body, bullet::to_hw(rigid.getLinearVelocity()),
+        record.synced_version = object.placement_version();
+        store_velocities(*record.body, bullet::to_hw(rigid.getLinearVelocity()),
                          bullet::to_hw(rigid.getAngularVelocity()));
-        if (record->parts.size() > 1) place_parts(*record, false);
+        if (record.parts.size() > 1) place_parts(record, false);
     }
 }
 
 void BulletPhysics::refresh_record_lists() {
     if (!record_lists_stale_) return;
     record_list_.clear();
-    body_list_.clear();
+    dynamic_list_.clear();
+    kinematic_list_.clear();
     for (auto& [serial, record] : records_) {
-        record_list_.push_back(record.get());
-        if (record->body_part) body_list_.push_back(record.get());
+        record_list_.push_back({record->object, record.get()});
+        if (!record->body_part) continue;
+        auto* rigid = static_cast<btRigidBody*>(record->body_part->object.get());
+        (record->body_part->dynamic() ? dynamic_list_ : kinematic_list_).push_back({rigid, record.get()});
     }
     record_lists_stale_ = false;
 }

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/view/image_cache.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/skeleton_pose.h"
 #include "platform/animation.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
@@ -78,12 +81,25 @@ bool slot_on_top(const Renderer& renderer, int slot) {
     return !slots.empty() && slots.front() && slots.front()->draws_on_top();
 }
 
-Color slot_color(const Renderer& renderer, int slot) {
+const Material* slot_material(const Renderer& renderer, int slot) {
     const auto& slots = renderer.shared_materials();
     if (slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[static_cast<std::size_t>(slot)])
-        return slots[static_cast<std::size_t>(slot)]->color();
-    if (!slots.empty() && slots.front()) return slots.front()->color();
-    return Color::kWhite;
+        return slots[static_cast<std::size_t>(slot)].get();
+    if (!slots.empty() && slots.front()) return slots.front().get();
+    return nullptr;
+}
+
+Color slot_color(const Renderer& renderer, int slot) {
+    const Material* material = slot_material(renderer, slot);
+    return material ? material->color() : Color::kWhite;
+}
+
+/// Writes the surface picture's tiling into the instance's spare floats (see Instance).
+void set_tiling(Instance& inst, const SurfaceTexture& texture, const MeshData& data) {
+    const float width = data.bounds_max.x - data.bounds_min.x, depth = data.bounds_max.z - data.bounds_min.z;
+    inst.normal[3] = texture.tile_u > 0.0f ? texture.tile_u : -std::max(width, 1e-3f);
+    inst.normal[7] = texture.tile_v > 0.0f ? texture.tile_v : -std::max(depth, 1e-3f);
+    inst.normal[11] = texture.sides_only ? 1.0f : -texture.bare_ends;
 }
 
 /// The wheeled body an object belongs to (its own or an ancestor's), or nullptr.
@@ -108,16 +124,20 @@ struct Collector {
     ViewWarnings& warnings;
     Log& log;
     SceneItems& out;
+    ImageCache* surfaces = nullptr;
 
     void add_item(const GpuMesh& mesh, const glm::mat4& model, float scale_bound,
                   const MeshData* data = nullptr) {
         const glm::vec4 c = model * glm::vec4(mesh.centre.x, mesh.centre.y, mesh.centre.z, 1.0f);
-        out.items.push_back(
-            SceneItem{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound, data && lies_flat(*data, model)});
+        SceneItem item{Vector3{c.x, c.y, c.z}, mesh.radius * scale_bound};
+        if (data != nullptr) item.flat = lies_flat(*data, model, item.top);
+        out.items.push_back(item);
     }
 
-    /// True when the mesh's box, placed by `model`, is under 0.25 m tall and over 2 m across.
-    static bool lies_flat(const MeshData& data, const glm::mat4& model) {
+    /// True when the mesh's box, placed by `model`, is a level slab: under 0.25 m tall and over
+    /// 2 m across, or thinner than a hundredth of its narrower side (the map's ground); `top` is
+    /// then the height of its top.
+    static bool lies_flat(const MeshData& data, const glm::mat4& model, float& top) {
         glm::vec3 lo(INFINITY), hi(-INFINITY);
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec4 p = model * glm::vec4((corner & 1) ? data.bounds_max.x : data.bounds_min.x,
@@ -126,7 +146,10 @@ struct Collector {
             lo = glm::min(lo, glm::vec3(p));
             hi = glm::max(hi, glm::vec3(p));
         }
-        return hi.y - lo.y < 0.25f && std::max(hi.x - lo.x, hi.z - lo.z) > 2.0f;
+        top = hi.y;
+        const float height = hi.y - lo.y;
+        return (height < 0.25f && std::max(hi.x - lo.x, hi.z - lo.z) > 2.0f) ||
+               height < 0.01f * std::min(hi.x - lo.x, hi.z - lo.z);
     }
 
     static float max_scale(const glm::mat4& m) {
@@ -176,6 +199,12 @@ struct Collector {
             pi.transparent = pi.on_top || pi.data.color[3] < 0.999f;
             pi.item = item;
             pi.palette = part.skinned ? palette : -1;
+            if (surfaces != nullptr && src.uses_material && !part.skinned)
+                if (const Material* material = slot_material(renderer, src.material_slot);
+                    material != nullptr && !material->texture().file.empty()) {
+                    pi.texture = surfaces->texture(material->texture().file);
+                    set_tiling(pi.data, material->texture(), data);
+                }
             out.parts.push_back(pi);
         }
     }
@@ -287,8 +316,9 @@ MeshData flat_mesh(std::string name, int segments) {
 
 void append(std::vector<Batch>& batches, const PartInstance& pi, bool merge_with_last) {
     if (!merge_with_last || batches.empty() || batches.back().part != pi.part ||
-        batches.back().unlit != pi.unlit || batches.back().on_top != pi.on_top || pi.palette >= 0) {
-        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette, pi.on_top});
+        batches.back().unlit != pi.unlit || batches.back().on_top != pi.on_top ||
+        batches.back().texture != pi.texture || pi.palette >= 0) {
+        batches.push_back(Batch{pi.part, pi.unlit, {}, pi.palette, pi.on_top, pi.texture});
     }
     batches.back().instances.push_back(pi.data);
 }
@@ -337,6 +367,7 @@ FillFractions collect_slider_fills(World& world) {
 
 void DrawList::clear() {
     opaque.clear();
+    ground_from = 0;
     transparent.clear();
     culled = 0;
     instances = 0;
@@ -344,9 +375,10 @@ void DrawList::clear() {
 }
 
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
-                   const FillFractions& fills, ViewWarnings& warnings, SceneItems& out) {
+                   const FillFractions& fills, ViewWarnings& warnings, SceneItems& out,
+                   ImageCache* surfaces) {
     out.clear();
-    Collector collector{meshes, gpu, sprites, fills, warnings, world.log(), out};
+    Collector collector{meshes, gpu, sprites, fills, warnings, world.log(), out, surfaces};
     for (GameObject* root : world.scene_roots())
         collector.walk(*root);
 }
@@ -382,22 +414,26 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
         visible[i] = inside ? 1 : 0;
         if (!inside) ++out.culled;
     }
-    std::unordered_map<const GpuPart*, std::size_t> opaque_index[2];
+    std::map<std::pair<const GpuPart*, GLuint>, std::size_t> opaque_index[2];
     struct Far {
         float depth;
         std::size_t index;
     };
-    std::vector<Far> blended;
+    std::vector<Far> blended, ground;
     for (std::size_t i = 0; i < scene.parts.size(); ++i) {
         const PartInstance& pi = scene.parts[i];
         if (!visible[static_cast<std::size_t>(pi.item)]) continue;
         if (shadow_casters_only && (pi.unlit || pi.transparent)) continue;
         ++out.instances;
         out.triangles += pi.part->index_count / 3;
+        const SceneItem& item = scene.items[static_cast<std::size_t>(pi.item)];
         if (pi.transparent) {
-            const SceneItem& item = scene.items[static_cast<std::size_t>(pi.item)];
             const float dx = item.centre.x - eye.x, dy = item.centre.y - eye.y, dz = item.centre.z - eye.z;
             blended.push_back(Far{dx * dx + dy * dy + dz * dz, i});
+            continue;
+        }
+        if (item.flat && pi.palette < 0) {
+            ground.push_back(Far{item.top, i});
             continue;
         }
         if (pi.palette >= 0) {
@@ -405,10 +441,34 @@ void build_draw_list(const SceneItems& scene, const glm::mat4& view_proj, Vector
             continue;
         }
         auto& index = opaque_index[pi.unlit ? 1 : 0];
-        auto [it, added] = index.emplace(pi.part, out.opaque.size());
-        if (added) out.opaque.push_back(Batch{pi.part, pi.unlit, {}});
+        auto [it, added] = index.emplace(std::make_pair(pi.part, pi.texture), out.opaque.size());
+        if (added) out.opaque.push_back(Batch{pi.part, pi.unlit, {}, -1, false, pi.texture});
         out.opaque[it->second].instances.push_back(pi.data);
     }
+    // Upright batches nearest first: the car and what stands close hide more of what lies behind.
+    std::vector<std::pair<float, std::size_t>> order;
+    order.reserve(out.opaque.size());
+    for (std::size_t b = 0; b < out.opaque.size(); ++b) {
+        float nearest = INFINITY;
+        for (const Instance& instance : out.opaque[b].instances) {
+            const float dx = instance.model[12] - eye.x, dy = instance.model[13] - eye.y,
+                        dz = instance.model[14] - eye.z;
+            nearest = std::min(nearest, dx * dx + dy * dy + dz * dz);
+        }
+        order.emplace_back(nearest, b);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Batch> sorted;
+    sorted.reserve(out.opaque.size());
+    for (const auto& [distance, b] : order)
+        sorted.push_back(std::move(out.opaque[b]));
+    out.opaque.swap(sorted);
+    out.ground_from = out.opaque.size();
+    std::stable_sort(ground.begin(), ground.end(),
+                     [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    for (const Far& piece : ground)
+        append(out.opaque, scene.parts[piece.index], out.opaque.size() > out.ground_from);
     std::stable_sort(blended.begin(), blended.end(), [&scene](const Far& a, const Far& b) {
         const bool a_top = scene.parts[a.index].on_top, b_top = scene.parts[b.index].on_top;
         return a_top != b_top ? b_top : a.depth > b.depth;

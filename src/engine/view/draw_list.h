@@ -24,12 +24,17 @@ class Graphic;
 namespace hw::view {
 
 class MeshLibrary;
+class ImageCache;
 
 /// One instance as the vertex shader reads it (see SceneAttribute): 128 bytes.
 struct Instance {
-    float model[16];   ///< column-major model matrix
-    float normal[12];  ///< three columns of the normal matrix, each padded to 4 floats
-    float color[4];    ///< RGBA, linear, unclamped alpha 0..1
+    float model[16];  ///< column-major model matrix
+    /// Three columns of the normal matrix, each padded to 4 floats; the pads carry the surface
+    /// picture's tiling: normal[3] and normal[7] the metres of one copy across and along (a
+    /// negative value -w: stretched once over the mesh's side of w units), normal[11] 1 when only
+    /// the upright faces carry it, or minus the metres left bare at both ends of its length.
+    float normal[12];
+    float color[4];  ///< RGBA, linear, unclamped alpha 0..1
 };
 static_assert(sizeof(Instance) == 32 * sizeof(float));
 
@@ -42,6 +47,7 @@ struct PartInstance {
     bool on_top = false;       ///< its material draws over everything: blended last, no depth test
     int item = 0;              ///< index of the object's SceneItem
     int palette = -1;          ///< a skinned part: index of its object's joint matrices in SceneItems
+    GLuint texture = 0;        ///< the surface picture laid over it (0: none)
 };
 
 /// One object's bounding sphere in world space, for culling.
@@ -49,8 +55,10 @@ struct SceneItem {
     Vector3 centre;
     float radius = 0.0f;
     /// A flat piece lying level (ground, road, painted line): it would shadow only itself, so it
-    /// casts no shadow.
+    /// casts no shadow, and it is drawn after the upright objects that hide parts of it.
     bool flat = false;
+    /// Height of a flat piece's top in metres (flat pieces are drawn topmost first).
+    float top = 0.0f;
     /// False for a renderer set to cast no shadow.
     bool casts = true;
 };
@@ -76,13 +84,19 @@ struct Batch {
     std::vector<Instance> instances;
     int palette = -1;     ///< a skinned part's joint matrices (SceneItems::palettes), -1 for none
     bool on_top = false;  ///< drawn over everything: without the depth test, after the other batches
+    GLuint texture = 0;   ///< the surface picture of its instances (0: none)
 };
 
-/// One camera's (or the sun's) view: opaque batches in first-seen order, then transparent
-/// instances back to front (consecutive instances of the same part share a batch), the parts
-/// whose material draws on top last among them, also back to front (the sun's view has none).
+/// One camera's (or the sun's) view: opaque batches in first-seen order, then the flat ground
+/// pieces (ground, roads, painted lines) topmost first, so the pieces they hide fail the depth
+/// test before they are shaded, then transparent instances back to front (consecutive instances
+/// of the same part share a batch), the parts whose material draws on top last among them, also
+/// back to front (the sun's view has none).
 struct DrawList {
     std::vector<Batch> opaque;
+    /// Index in `opaque` of the first batch of flat ground pieces (opaque.size(): none); they are
+    /// drawn with a strict depth test, so a lower piece at the same depth never shows through.
+    std::size_t ground_from = 0;
     std::vector<Batch> transparent;
     int culled = 0;      ///< objects outside the view
     int instances = 0;   ///< part instances kept
@@ -123,8 +137,10 @@ FillFractions collect_slider_fills(World& world);
 /// without one), into `out`. Unknown meshes come as the library's placeholder; a part coloured by a material
 /// slot the renderer does not fill takes slot 0's colour (white without one), with one warning per
 /// mesh and slot; a part with a colour of its own takes slot 0's alpha too (a faded model fades whole).
+/// A material's surface picture is looked up in `surfaces` (none without it).
 void collect_scene(World& world, MeshLibrary& meshes, GpuMeshes& gpu, const SpriteMeshes& sprites,
-                   const FillFractions& fills, ViewWarnings& warnings, SceneItems& out);
+                   const FillFractions& fills, ViewWarnings& warnings, SceneItems& out,
+                   ImageCache* surfaces = nullptr);
 
 /// What a view leaves out besides what lies outside its frustum.
 struct CullRules {

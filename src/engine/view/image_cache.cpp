@@ -33,17 +33,21 @@ ImageCache::~ImageCache() {
     if (placeholder_ != 0) glDeleteTextures(1, &placeholder_);
 }
 
-GLuint ImageCache::upload(const unsigned char* rgba, int width, int height) {
+GLuint ImageCache::upload(const unsigned char* rgba, int width, int height) const {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Surfaces filter on the nearest mip level alone: a software renderer's blend of two levels
+    // costs a sixth of a small frame, for bands few players would see.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    repeat_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
@@ -110,9 +114,9 @@ GLuint ImageCache::texture(const std::string& name) {
     if (texture == 0) {
         const bool address = name.find("://") != std::string::npos;
         if (log_ && !address)
-            log_->error("Interface: picture \"" + name + "\": " + why + "; a placeholder is drawn");
+            log_->error(owner_ + ": picture \"" + name + "\": " + why + "; a placeholder is drawn");
         if (log_ && address && !address_noted_)
-            log_->info("Interface: pictures by address (\"" + name +
+            log_->info(owner_ + ": pictures by address (\"" + name +
                        "\", an advert's) are not fetched; placeholders are drawn");
         address_noted_ = address_noted_ || address;
         return placeholder();

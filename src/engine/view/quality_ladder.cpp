@@ -8,7 +8,7 @@ namespace hw::view {
 
 namespace {
 
-constexpr double kSlowFactor = 1.15;
+constexpr double kSlowFactor = 1.05;
 constexpr double kRoomFactor = 0.6;
 constexpr double kFirstWaitMs = 2000.0;
 constexpr double kLongestWaitMs = 64000.0;

@@ -19,7 +19,8 @@ inline constexpr float kMinRenderScale = 0.5f;
 std::vector<QualityProfile> quality_ladder(const QualityProfile& ceiling, float scale_cap = 1.0f);
 
 /// Picks the rung from frame times. Steps down one rung when the median of the frames since the
-/// last change (at least `kWindow` of them) runs over the budget by 15%; after a quiet while on a
+/// last change (at least `kWindow` of them) runs over the budget by 5% (a vsynced frame with room
+/// takes the budget itself, give or take its jitter); after a quiet while on a
 /// rung it tries the rung above, and a rung that proves too slow right after such a try is tried
 /// again only after twice the wait (up to a minute), so a load between two rungs settles instead
 /// of switching back and forth. A lot of room (median under 60% of the budget) shortens the wait.

@@ -16,6 +16,7 @@
 
 #include "engine/view/draw_list.h"
 #include "engine/view/gpu_meshes.h"
+#include "engine/view/image_cache.h"
 #include "engine/view/mesh_library.h"
 #include "engine/view/quality_ladder.h"
 #include "engine/view/quality_profile.h"
@@ -156,6 +157,10 @@ struct SceneRenderer::State {
     ShaderProgram scene_programs[3];
     /// The same three for skinned parts (their vertices moved by the joints first).
     ShaderProgram skinned_programs[3];
+    /// The same three for parts with a surface picture.
+    ShaderProgram textured_programs[3];
+    /// The surface pictures of the materials, repeating, mip-mapped.
+    ImageCache surfaces;
     ShaderProgram shadow_program;
     ShaderProgram skinned_shadow_program;
     ShaderProgram sky_program;
@@ -224,17 +229,21 @@ struct SceneRenderer::State {
 
     enum class Parts { kOpaque, kTransparent, kBoth };
 
-    /// Draws the batches of `drawn` with `plain`, and those of skinned parts with `skinned` and
-    /// their joint matrices (both programs' other uniforms already set).
+    /// Draws the batches of `drawn` with `plain`, those of skinned parts with `skinned` and
+    /// their joint matrices, and those with a surface picture with `textured` and the picture on
+    /// texture unit 2 (`plain` without it); every program's other uniforms already set.
     void draw_batches(const DrawList& drawn, const std::vector<std::size_t>& offsets,
-                      const ShaderProgram& plain, const ShaderProgram& skinned, Parts which = Parts::kBoth) {
+                      const ShaderProgram& plain, const ShaderProgram& skinned, Parts which = Parts::kBoth,
+                      const ShaderProgram* textured = nullptr) {
         std::size_t k = which == Parts::kTransparent ? drawn.opaque.size() : 0;
         int unlit = -1;
+        GLuint bound_surface = 0;
         const ShaderProgram* in_use = &plain;
         glUseProgram(plain.id());
         bool depth_tested = true;
         auto run = [&](const std::vector<Batch>& batches) {
             for (const Batch& batch : batches) {
+                if (&batches == &drawn.opaque && k == drawn.ground_from) glDepthFunc(GL_LESS);
                 const std::size_t offset = offsets[k++];
                 if (batch.on_top == depth_tested) {
                     depth_tested = !batch.on_top;
@@ -245,7 +254,8 @@ struct SceneRenderer::State {
                 }
                 const bool posed =
                     batch.palette >= 0 && static_cast<std::size_t>(batch.palette) < items.palettes.size();
-                const ShaderProgram* wanted = posed ? &skinned : &plain;
+                const bool painted = textured != nullptr && batch.texture != 0 && !posed;
+                const ShaderProgram* wanted = posed ? &skinned : (painted ? textured : &plain);
                 if (wanted != in_use) {
                     in_use = wanted;
                     glUseProgram(in_use->id());
@@ -256,6 +266,12 @@ struct SceneRenderer::State {
                     glUniformMatrix4fv(in_use->uniform("u_joints"),
                                        static_cast<GLsizei>(std::min(joints.size(), kMaxJoints)), GL_FALSE,
                                        glm::value_ptr(joints.front()));
+                }
+                if (painted && batch.texture != bound_surface) {
+                    bound_surface = batch.texture;
+                    glActiveTexture(GL_TEXTURE2);
+                    glBindTexture(GL_TEXTURE_2D, bound_surface);
+                    glActiveTexture(GL_TEXTURE0);
                 }
                 const GLint unlit_location = in_use->uniform("u_unlit");
                 if (unlit_location >= 0 && unlit != (batch.unlit ? 1 : 0)) {
@@ -268,7 +284,10 @@ struct SceneRenderer::State {
                 ++stats.draw_calls;
             }
         };
-        if (which != Parts::kTransparent) run(drawn.opaque);
+        if (which != Parts::kTransparent) {
+            run(drawn.opaque);
+            glDepthFunc(GL_LEQUAL);
+        }
         if (which != Parts::kOpaque && !drawn.transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -357,7 +376,8 @@ struct SceneRenderer::State {
 
         const auto build_start = Clock::now();
         const FillFractions fills = collect_slider_fills(world);
-        collect_scene(world, meshes, gpu, sprites, fills, warnings, items);
+        collect_scene(world, meshes, gpu, sprites, fills, warnings, items,
+                      options.pictures_dir.empty() ? nullptr : &surfaces);
         const auto views =
             cameras(static_cast<float>(width) / static_cast<float>(height), quality.draw_distance);
         stats.build_ms += ms_since(build_start);
@@ -477,6 +497,10 @@ struct SceneRenderer::State {
     const ShaderProgram& skinned_for(int taps) const {
         return skinned_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
     }
+    /// Its counterpart for parts with a surface picture.
+    const ShaderProgram& textured_for(int taps) const {
+        return textured_programs[taps <= 0 ? 0 : (taps == 1 ? 1 : 2)];
+    }
 
     /// Binds what the cameras draw into: the window's framebuffer itself when the frame needs no
     /// scaling or multisampling and it has a depth buffer, else the offscreen picture.
@@ -521,9 +545,10 @@ struct SceneRenderer::State {
         const int taps = shadows ? quality.shadow_taps : 0;
         const ShaderProgram& plain_program = scene_for(taps);
         const ShaderProgram& skinned_program = skinned_for(taps);
+        const ShaderProgram& textured_program = textured_for(taps);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow.texture() : 0);
-        for (const ShaderProgram* program : {&plain_program, &skinned_program}) {
+        for (const ShaderProgram* program : {&plain_program, &skinned_program, &textured_program}) {
             const ShaderProgram& scene_program = *program;
             glUseProgram(scene_program.id());
             glUniformMatrix4fv(scene_program.uniform("u_view_proj"), 1, GL_FALSE,
@@ -547,13 +572,16 @@ struct SceneRenderer::State {
                         quality.shadow_distance > 0.0f ? 4.0f / quality.shadow_distance : 0.0f);
             glUniform1i(scene_program.uniform("u_shadow"), 1);
             glUniform1i(scene_program.uniform("u_unlit"), 0);
+            if (const GLint surface = scene_program.uniform("u_surface"); surface >= 0)
+                glUniform1i(surface, 2);
         }
         const auto offsets = upload(drawn);
-        draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kOpaque);
+        draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kOpaque, &textured_program);
         if (with_sky) draw_sky(view);
         if (!drawn.transparent.empty()) {
             glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
-            draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kTransparent);
+            draw_batches(drawn, offsets, plain_program, skinned_program, Parts::kTransparent,
+                         &textured_program);
         }
     }
 
@@ -594,6 +622,11 @@ bool SceneRenderer::init(std::string& error) {
         if (!s.scene_programs[i].build(std::string("scene, shadow taps ") + tap_names[i], s.options.gles,
                                        kSceneVertexShader, fragment, error))
             return false;
+        if (!s.textured_programs[i].build(std::string("textured scene, shadow taps ") + tap_names[i],
+                                          s.options.gles,
+                                          std::string("#define TEXTURED\n") + kSceneVertexShader,
+                                          std::string("#define TEXTURED\n") + fragment, error))
+            return false;
         if (!s.skinned_programs[i].build(
                 std::string("skinned scene, shadow taps ") + tap_names[i], s.options.gles,
                 std::string("#define SKINNED\n") + kSceneVertexShader, fragment, error))
@@ -617,6 +650,8 @@ bool SceneRenderer::init(std::string& error) {
     const std::string font = s.options.font_path.empty() ? kDefaultFont : s.options.font_path;
     if (!s.ui.init(s.options.gles, font, s.world.log(), error)) return false;
     s.ui.set_pictures(s.options.pictures_dir, s.world.log());
+    if (!s.options.pictures_dir.empty())
+        s.surfaces.init(s.options.pictures_dir, s.world.log(), true, "Renderer");
     if (s.instance_buffer == 0) glGenBuffers(1, &s.instance_buffer);
     const GLenum gl_error = glGetError();
     if (gl_error != GL_NO_ERROR) {

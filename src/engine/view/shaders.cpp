@@ -31,6 +31,17 @@ out vec3 v_ambient_rgb;
 out vec3 v_sun_rgb;
 out float v_alpha;
 out vec4 v_light;
+#ifdef TEXTURED
+// The surface picture's place: metres in the object's own frame over the metres of one copy (the
+// spare floats of the normal matrix's columns), on the plane the face's own normal is closest to.
+out vec2 v_uv;
+out float v_paint;
+out vec3 v_base;
+out vec3 v_ends;
+float along(float local, float size, float tile) {
+    return tile > 0.0 ? local * size / tile : local / -tile + 0.5;
+}
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec3 position = a_position;
@@ -53,9 +64,32 @@ void main() {
         float len = length(n);
         n = len > 0.0 ? n / len : vec3(0.0, 1.0, 0.0);
         if (dot(n, u_eye - world.xyz) < 0.0) n = -n;
+#ifdef TEXTURED
+        v_base = a_color.rgb;
+        v_ambient_rgb = u_ambient;
+        v_sun_rgb = u_sun_color * max(dot(n, u_sun_dir), 0.0);
+#else
         v_ambient_rgb = a_color.rgb * u_ambient;
         v_sun_rgb = a_color.rgb * u_sun_color * max(dot(n, u_sun_dir), 0.0);
+#endif
     }
+#ifdef TEXTURED
+    vec3 size = vec3(length(a_model0.xyz), length(a_model1.xyz), length(a_model2.xyz));
+    vec3 facing = abs(a_normal);
+    float tile_u = a_normal0.w, tile_v = a_normal1.w;
+    // Metres along the length, half the length and the metres left bare at each end
+    // (a_normal2.w < 0: minus those metres).
+    v_ends = vec3(a_position.z * size.z, 0.5 * size.z, max(-a_normal2.w, 0.0));
+    v_paint = 1.0;
+    if (facing.y >= facing.x && facing.y >= facing.z) {
+        v_uv = vec2(along(a_position.x, size.x, tile_u), along(a_position.z, size.z, tile_v));
+        if (a_normal2.w > 0.5) v_paint = 0.0;
+    } else if (facing.x >= facing.z) {
+        v_uv = vec2(along(a_position.z, size.z, abs(tile_u)), along(a_position.y, size.y, abs(tile_v)));
+    } else {
+        v_uv = vec2(along(a_position.x, size.x, abs(tile_u)), along(a_position.y, size.y, abs(tile_v)));
+    }
+#endif
     // The shadow lookup starts from a point pushed off the surface along its normal, the more the
     // steeper the sun meets it (slope-scaled), so a surface never shadows itself in streaks.
     float cos_sun = clamp(dot(n, u_sun_dir), 0.0, 1.0);
@@ -79,6 +113,13 @@ uniform vec2 u_fog_range;
 uniform float u_shadow_texel;
 uniform vec2 u_shadow_fade;
 uniform sampler2DShadow u_shadow;
+#ifdef TEXTURED
+in vec2 v_uv;
+in float v_paint;
+in vec3 v_base;
+in vec3 v_ends;
+uniform sampler2D u_surface;
+#endif
 layout(location = 0) out vec4 o_color;
 
 // SHADOW_TAPS (0, 1 or 4) is defined before this source: each count is its own program, since a
@@ -103,13 +144,24 @@ float sun_visibility() {
 void main() {
     vec3 to = v_world - u_eye;
     float d = length(to);
+#ifdef TEXTURED
+    // The picture's paint over the material's colour, as much as its alpha covers.
+    vec4 paint = texture(u_surface, v_uv);
+    // The paint stops a metre before each bare end of the length.
+    float bare = v_ends.z > 0.0 ? clamp(v_ends.y - abs(v_ends.x) - v_ends.z, 0.0, 1.0) : 1.0;
+    vec3 albedo = mix(v_base, paint.rgb, paint.a * v_paint * bare);
+    vec3 rgb = v_ambient_rgb * albedo;
+    vec3 sun_rgb = v_sun_rgb * albedo;
+#else
     vec3 rgb = v_ambient_rgb;
+    vec3 sun_rgb = v_sun_rgb;
+#endif
 #if SHADOW_TAPS == 0
-    rgb += v_sun_rgb;
+    rgb += sun_rgb;
 #else
     // Shadows fade out before the edge of the part of the view the shadow map covers.
     if (v_sun_rgb.r + v_sun_rgb.g + v_sun_rgb.b > 0.0)
-        rgb += v_sun_rgb * mix(sun_visibility(), 1.0, clamp((d - u_shadow_fade.x) * u_shadow_fade.y, 0.0, 1.0));
+        rgb += sun_rgb * mix(sun_visibility(), 1.0, clamp((d - u_shadow_fade.x) * u_shadow_fade.y, 0.0, 1.0));
 #endif
     if (u_fog_range.y > u_fog_range.x) {
         float fog = clamp((d - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);

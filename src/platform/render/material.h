@@ -10,6 +10,19 @@
 
 namespace hw {
 
+/// A picture laid over a material's surfaces: its file in the game's images folder and how many
+/// metres one copy covers across and along (0: stretched once over the object's width, the
+/// unit cube's x side); with `sides_only`, only the upright faces carry it (a building's windows);
+/// `bare_ends` metres at both ends of the object's length stay unpainted (a road's markings stop
+/// before the crossing). The picture's alpha lays its colours over the material's colour.
+struct SurfaceTexture {
+    std::string file;  ///< "" for none
+    float tile_u = 1.0f;
+    float tile_v = 1.0f;
+    bool sides_only = false;
+    float bare_ends = 0.0f;
+};
+
 /// A material asset. Shared assets are held as std::shared_ptr<Material> (by the Assets service,
 /// renderers, scripts' fields); a renderer's own instance is a copy made on first access, so
 /// recolouring it never recolours another object. Compared by identity (pointer), not value.
@@ -63,8 +76,14 @@ public:
         return false;
     }
 
+    /// The picture on the material's surfaces (file "" for none).
+    const SurfaceTexture& texture() const { return texture_; }
+    /// Sets the picture on the material's surfaces.
+    void set_texture(SurfaceTexture texture) { texture_ = std::move(texture); }
+
 private:
     std::string name_;
+    SurfaceTexture texture_;
     std::vector<std::pair<std::string, Color>> colors_;
     bool on_top_ = false;
 };

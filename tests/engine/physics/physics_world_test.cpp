@@ -128,6 +128,36 @@ TEST(PhysicsWorld, ForbiddingALayerPairEndsItsOverlapsAtTheNextStep) {
     EXPECT_EQ(p.take(), Lines{"Zone.exit Ball"});
 }
 
+TEST(PhysicsWorld, AStillObjectMovedToAnotherLayerTakesItsPairsAtTheNextStep) {
+    struct Case {
+        bool kinematic;
+        int steps_before;  ///< steps between the layer change and the next look (0: the step right after)
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 0}, Case{true, 3}}) {
+        PhysicsWorld p;
+        auto changes = [&p] {
+            Lines lines = p.take();
+            std::erase(lines, std::string("Zone.stay Ball"));
+            return lines;
+        };
+        p.physics.set_layers_collide(2, 5, false);
+        GameObject& zone = p.trigger("Zone", {}, {4.0f, 4.0f, 4.0f});
+        zone.set_layer(2);
+        p.listen(zone);
+        p.box("Floor", {0.0f, -1.5f, 0.0f}, {4.0f, 1.0f, 4.0f}).set_layer(2);
+        GameObject& ball = p.ball("Ball", {}, c.kinematic);
+        ball.set_layer(3);
+        p.steps(120 + c.steps_before);
+        EXPECT_EQ(changes(), Lines{"Zone.enter Ball"}) << c.kinematic;
+        ball.set_layer(5);
+        p.steps(1);
+        EXPECT_EQ(changes(), Lines{"Zone.exit Ball"}) << c.kinematic << " " << c.steps_before;
+        ball.set_layer(3);
+        p.steps(1);
+        EXPECT_EQ(changes(), Lines{"Zone.enter Ball"}) << c.kinematic << " " << c.steps_before;
+    }
+}
+
 TEST(PhysicsWorld, GravityAndTheBodysOwnSwitch) {
     struct Case {
         Vector3 gravity;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/scene/material_library.h"
 #include "platform/animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/camera.h"
@@ -353,6 +354,41 @@ TEST(SceneFormat, ScenesComeOnlyFromTheBuildListAndSafeNames) {
     EXPECT_TRUE(h.t.world.scene_roots().empty());
     EXPECT_FALSE(source.check_scene(h.t.world, "menu"));
     EXPECT_EQ(h.t.log->texts(LogLevel::kError).back(), "scene \"menu\" is not in the build list");
+}
+
+}  // namespace
+}  // namespace hw::scene_test
+
+namespace hw::scene_test {
+namespace {
+
+TEST(SceneFormat, MaterialsCarryTheirSurfacePictureAndABadTilingIsAProblem) {
+    SceneHarness h;
+    h.put("materials.json", R"({"materials": [
+        {"name": "Road", "color": "#3b3b3f", "texture": "road.png", "texture_tile": [0, 12], "texture_bare_ends": 7},
+        {"name": "Wall", "texture": "windows.png", "texture_tile": [4, 3.5], "texture_sides_only": true}]})");
+    h.scene("street", R"({"objects": [{"name": "A", "scripts": [{"class": "Probe", "look": "Road"}]},
+                                       {"name": "B", "scripts": [{"class": "Probe", "look": "Wall"}]}]})");
+    ASSERT_TRUE(h.load("street")) << ::testing::PrintToString(h.t.log->texts());
+    const SurfaceTexture& road = h.object("A")->get_component<Probe>()->look->texture();
+    EXPECT_EQ(road.file, "road.png");
+    EXPECT_EQ(road.tile_u, 0.0f);
+    EXPECT_EQ(road.tile_v, 12.0f);
+    EXPECT_EQ(road.bare_ends, 7.0f);
+    EXPECT_FALSE(road.sides_only);
+    const SurfaceTexture& wall = h.object("B")->get_component<Probe>()->look->texture();
+    EXPECT_TRUE(wall.sides_only);
+    EXPECT_EQ(wall.tile_v, 3.5f);
+
+    ProblemList problems;
+    MaterialLibrary::parse(
+        R"({"materials": [{"name": "Road", "texture": "road.png", "texture_tile": [-1, 12]},
+                          {"name": "Kerb", "texture_bare_ends": -2}]})",
+        "materials.json", JsonLimits{}, problems);
+    const std::vector<std::string> lines = problems.lines();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("materials[0].texture_tile"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("materials[1].texture_bare_ends"), std::string::npos) << lines[1];
 }
 
 }  // namespace
