@@ -8,38 +8,18 @@
 
 #include "platform/physics/rigidbody.h"
 #include "platform/script.h"
+#include "platform/stamped_objects.h"
 
 namespace hw {
 
 namespace {
 
-/// The course triggers of one world as of one hierarchy stamp.
-struct CourseList {
-    const World* world = nullptr;
-    std::uint64_t stamp = 0;
-    std::vector<GameObject*> all;  ///< not removed, hierarchy order
-};
-
-void collect(GameObject& object, std::vector<GameObject*>& out) {
-    if (object.removal_pending()) return;
-    if (course_role(object) != CourseRole::kNone) out.push_back(&object);
-    for (GameObject* child : object.children())
-        if (child) collect(*child, out);
-}
-
 /// Every course trigger of `world` not being removed, active or not, walked again only after its
-/// hierarchy changed (the HUD, the minimap and the car reset ask every frame; switching objects
-/// on and off leaves the list as it is). One list per thread: a world lives on one.
+/// hierarchy changed (the HUD, the minimap and the car reset ask every frame).
 const std::vector<GameObject*>& course_of(World& world) {
-    thread_local CourseList list;
-    const std::uint64_t stamp = world.hierarchy_version();
-    if (list.world == &world && list.stamp == stamp && stamp != 0) return list.all;
-    list.world = &world;
-    list.stamp = stamp;
-    list.all.clear();
-    for (GameObject* root : world.scene_roots())
-        if (root) collect(*root, list.all);
-    return list.all;
+    thread_local StampedObjects list;
+    return stamped_objects(world, list,
+                           [](const GameObject& object) { return course_role(object) != CourseRole::kNone; });
 }
 
 /// True when `object` or anything below it (active or not) has a trigger of `role`.

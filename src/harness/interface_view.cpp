@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/stamped_objects.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -38,33 +39,11 @@ void walk_active(World& world, const std::function<void(GameObject&)>& visit) {
         if (root) walk(*root);
 }
 
-/// The panels of one world as of one hierarchy stamp.
-struct PanelList {
-    const World* world = nullptr;
-    std::uint64_t stamp = 0;
-    std::vector<GameObject*> all;  ///< not removed, active or not, hierarchy order
-};
-
-void collect_panels(GameObject& object, std::vector<GameObject*>& out) {
-    if (object.removal_pending()) return;
-    if (is_panel(object)) out.push_back(&object);
-    for (GameObject* child : object.children())
-        if (child) collect_panels(*child, out);
-}
-
 /// Every panel of `world` not being removed, active or not, found again only after its hierarchy
-/// changed (the narrator looks whenever something was switched). One list per thread: a world
-/// lives on one.
+/// changed (the narrator looks whenever something was switched).
 const std::vector<GameObject*>& panels_of(World& world) {
-    thread_local PanelList list;
-    const std::uint64_t stamp = world.hierarchy_version();
-    if (list.world == &world && list.stamp == stamp && stamp != 0) return list.all;
-    list.world = &world;
-    list.stamp = stamp;
-    list.all.clear();
-    for (GameObject* root : world.scene_roots())
-        if (root) collect_panels(*root, list.all);
-    return list.all;
+    thread_local StampedObjects list;
+    return stamped_objects(world, list, [](const GameObject& object) { return is_panel(object); });
 }
 
 bool inside_button(const GameObject& object) {
